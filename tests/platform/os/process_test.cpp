@@ -1,0 +1,124 @@
+#include "os/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary folder with a recording program: a shell script that writes
+// each argument on a line of its own, then its working folder, session id and
+// parent id, and finally "done" so that the reader knows the record is whole.
+class DetachedStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/os_process_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        recorder_ = (folder_ / "recorder").string();
+        writeScript(recorder_,
+                    "#!/bin/sh\n"
+                    "out=\"$0.out\"\n"
+                    ": > \"$out.tmp\"\n"
+                    "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                    "printf 'cwd=%s\\n' \"$(pwd)\" >> \"$out.tmp\"\n"
+                    "printf 'sid=%s\\n' \"$(cut -d' ' -f6 /proc/$$/stat)\" >> \"$out.tmp\"\n"
+                    "printf 'ppid=%s\\n' \"$PPID\" >> \"$out.tmp\"\n"
+                    "mv \"$out.tmp\" \"$out\"\n");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    static void writeScript(const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+        ::chmod(path.c_str(), 0755);
+    }
+
+    // Waits for the recording to appear (the program runs on its own).
+    std::string record(const std::string& program) {
+        const std::string out = program + ".out";
+        for (int i = 0; i < 500 && !fs::exists(out); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static std::string line(const std::string& record, const std::string& key) {
+        const std::size_t at = record.find(key + "=");
+        if (at == std::string::npos) return {};
+        const std::size_t end = record.find('\n', at);
+        return record.substr(at + key.size() + 1, end - at - key.size() - 1);
+    }
+
+    fs::path folder_;
+    std::string recorder_;
+};
+
+TEST_F(DetachedStart, ProgramReceivesTheSplitArgumentsExactly) {
+    ASSERT_TRUE(os::startDetached(recorder_, R"(/ld "Z:\my suite\KryLoader.arx" "a\"b" c\\d "e\\" /nologo)"));
+    const std::string text = record(recorder_);
+    EXPECT_EQ(text.substr(0, text.find("cwd=")),
+              "[/ld]\n[Z:\\my suite\\KryLoader.arx]\n[a\"b]\n[c\\\\d]\n[e\\]\n[/nologo]\n");
+}
+
+TEST_F(DetachedStart, EmptyParameterTextGivesNoArguments) {
+    ASSERT_TRUE(os::startDetached(recorder_, ""));
+    const std::string text = record(recorder_);
+    EXPECT_EQ(text.substr(0, 4), "cwd=") << text;
+}
+
+TEST_F(DetachedStart, KeepsTheWorkingFolderAndRunsInItsOwnSessionOutsideTheCaller) {
+    ASSERT_TRUE(os::startDetached(recorder_, std::vector<std::string>{}));
+    const std::string text = record(recorder_);
+    EXPECT_EQ(line(text, "cwd"), fs::current_path().string());
+    EXPECT_NE(line(text, "sid"), "");
+    EXPECT_NE(line(text, "sid"), std::to_string(::getsid(0)));
+    EXPECT_NE(line(text, "ppid"), std::to_string(::getpid()));
+}
+
+TEST_F(DetachedStart, ReturnsWithoutWaitingForTheProgram) {
+    const std::string sleeper = (folder_ / "sleeper").string();
+    writeScript(sleeper, "#!/bin/sh\nsleep 5\n");
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(os::startDetached(sleeper, ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+}
+
+// Programs that cannot start: each gives false, and the caller goes on.
+TEST_F(DetachedStart, ReportsProgramsThatCannotStart) {
+    const std::string plain = (folder_ / "plain.txt").string();
+    std::ofstream(plain) << "not a program\n";  // no execute bit
+    const std::string noFormat = (folder_ / "noformat").string();
+    writeScript(noFormat, "\x01\x02\x03 no known format\n");
+    const struct {
+        const char* what;
+        std::string executable;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"missing file", (folder_ / "missing").string(), {}},
+        {"empty name", "", {}},
+        {"a folder", folder_.string(), {}},
+        {"not executable", plain, {}},
+        {"unknown format", noFormat, {}},
+        {"zero byte in an argument", recorder_, {std::string("a\0b", 3)}},
+        {"zero byte in the name", recorder_ + std::string("\0x", 2), {}},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(os::startDetached(c.executable, c.arguments)) << c.what;
+    EXPECT_FALSE(fs::exists(recorder_ + ".out")) << "the recorder must not have been started";
+}
+
+}  // namespace
