@@ -1,0 +1,139 @@
+#include "launcher/startup.h"
+
+#include "os/commandline.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using launcher_test::TempFolder;
+using Args = std::vector<std::string>;
+
+// Records what the start-up asks of its window, in order, one line per call.
+class RecordingOwner : public launcher::StartupOwner {
+public:
+    void showExclamation(const std::string& text, const std::string& caption) override {
+        events.push_back("message " + caption + ": " + text);
+    }
+    void openProgram(const std::string& executable, const std::string& parameters) override {
+        events.push_back("open " + executable + " " + parameters);
+    }
+    void setLabelText(int id, const std::string& text) override {
+        events.push_back("label " + std::to_string(id) + " " + text);
+    }
+    std::vector<std::string> events;
+};
+
+// The parameter texts are fixed character by character for plain folders,
+// and every folder reaches the host as one exact argument for awkward ones.
+TEST(AcadParameters, AreTheFixedTextsForPlainFolders) {
+    EXPECT_EQ(launcher::AcadParameters(0, "C:\\cad\\", "Z:\\suite\\"),
+              "/s \"C:\\cad\\support;C:\\cad\\express;C:\\cad\\fonts;C:\\cad\\help;Z:\\suite\\;"
+              "Z:\\suite\\icons\" /nologo");
+    for (int generation : {1, 2})
+        EXPECT_EQ(launcher::AcadParameters(generation, "C:\\cad\\", "Z:\\suite\\"),
+                  "/ld \"Z:\\suite\\KryLoader.arx\" /nologo");
+}
+
+TEST(AcadParameters, FoldersWithQuotesAndBackslashesCannotAddOrDropSwitches) {
+    const struct {
+        const char* acad;
+        const char* launcher;
+    } cases[] = {
+        {"C:\\cad\" /ld \"evil.arx\\", "Z:\\suite\\"},
+        {"C:\\cad\\\"\\", "Z:\\my suite\\\"\\"},
+        {"C:\\cad\\", "Z:\\a\" /nologo \"b\\"},
+        {"C:\\\"\"\\", "Z:\\\\\"\\"},
+    };
+    for (const auto& c : cases) {
+        const std::string a = c.acad;
+        const std::string l = c.launcher;
+        const std::string searchPath =
+            a + "support;" + a + "express;" + a + "fonts;" + a + "help;" + l + ";" + l + "icons";
+        for (os::DoubledQuote rule : {os::DoubledQuote::StaysQuoted, os::DoubledQuote::EndsQuote}) {
+            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(0, a, l), rule),
+                      (Args{"/s", searchPath, "/nologo"}))
+                << a << " | " << l;
+            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(2, a, l), rule),
+                      (Args{"/ld", l + "KryLoader.arx", "/nologo"}))
+                << a << " | " << l;
+        }
+    }
+}
+
+TEST(SplashLabels, FollowTheWorkLanguageAndViewerMode) {
+    // Viewer mode overrides every language; the codes are case-sensitive, so
+    // "de" and unknown codes empty both labels.
+    const struct {
+        bool viewer;
+        const char* language;
+        const char* version;
+        bool notice;  // whether label 1017 has a text
+    } cases[] = {
+        {false, "EN", "version 1.1c", true}, {false, "DE", "version 1.1c", true},
+        {false, "FR", "version 1.1c", true}, {false, "NL", "versie 1.1c", true},
+        {false, "de", "", false},            {false, "IT", "", false},
+        {true, "EN", "viewer", false},       {true, "NL", "viewer", false},
+        {true, "xx", "viewer", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(launcher::VersionLabelText(c.viewer, c.language), c.version) << c.language << c.viewer;
+        EXPECT_EQ(!launcher::NoticeLabelText(c.viewer, c.language).empty(), c.notice)
+            << c.language << c.viewer;
+    }
+    // English and German share the English notice; French and Dutch have their own.
+    EXPECT_EQ(launcher::NoticeLabelText(false, "DE"), launcher::NoticeLabelText(false, "EN"));
+    EXPECT_NE(launcher::NoticeLabelText(false, "FR"), launcher::NoticeLabelText(false, "EN"));
+    EXPECT_NE(launcher::NoticeLabelText(false, "NL"), launcher::NoticeLabelText(false, "EN"));
+    EXPECT_NE(launcher::NoticeLabelText(false, "NL"), launcher::NoticeLabelText(false, "FR"));
+}
+
+TEST(BadSettingsText, NamesTheWrongSettingsOnSixBlankIndentedLines) {
+    EXPECT_EQ(launcher::BadSettingsText(true, true),
+              "The following setting(s) are incorrect:\n\n"
+              "      - location of the Varnhold Library\n"
+              "      - location of AutoCAD\n"
+              "\nPlease correct it in the dialog box that follows.");
+    EXPECT_EQ(launcher::BadSettingsText(false, true),
+              "The following setting(s) are incorrect:\n\n"
+              "      - location of AutoCAD\n"
+              "\nPlease correct it in the dialog box that follows.");
+    EXPECT_EQ(launcher::BadSettingsText(true, false),
+              "The following setting(s) are incorrect:\n\n"
+              "      - location of the Varnhold Library\n"
+              "\nPlease correct it in the dialog box that follows.");
+}
+
+// The order of the calls: the missing-files message comes first, the labels
+// are set before the host is started, and the report precedes its start.
+TEST(RunStartup, AsksItsWindowInTheDocumentedOrder) {
+    TempFolder suite;
+    TempFolder cad;
+    cad.write("acad.exe", "");
+    suite.write("kryv6.cfg", "krylib=" + suite.system() + "\nacaddir=" + cad.system() + "\n");
+    RecordingOwner owner;
+    launcher::RunStartup(owner, suite.system());
+    EXPECT_EQ(owner.events,
+              (std::vector<std::string>{
+                  std::string("message Varnhold Startup: ") + launcher::kProgramFilesMissingText,
+                  "label 1013 version 1.1c",
+                  "label 1017 " + launcher::NoticeLabelText(false, "EN"),
+                  "open " + cad.system() + "acad.exe /ld \"" + suite.system() + "KryLoader.arx\" /nologo",
+              }));
+
+    suite.write("Morwick.exe", "");
+    suite.write("KryLoader.arx", "");
+    suite.write("kryv6.cfg", "acaddir=" + cad.system() + "\n");
+    owner.events.clear();
+    launcher::RunStartup(owner, suite.system());
+    EXPECT_EQ(owner.events, (std::vector<std::string>{
+                                "message Varnhold Settings: " + launcher::BadSettingsText(true, false),
+                                "open " + suite.system() + "Morwick.exe ",
+                            }));
+}
+
+}  // namespace
