@@ -1,0 +1,400 @@
+#include "platform/files/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <filesystem>
+
+namespace files {
+namespace {
+
+std::mutex gRootMutex;
+std::string gDriveRoot;  // empty: use the default
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(lowerAscii(a[i]));
+        unsigned char cb = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;  // only case differs: keep a fixed order
+}
+
+std::string defaultDriveRoot() {
+    if (const char* env = std::getenv("ARDOVAN_DRIVES"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/ardovan/drives";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/ardovan/drives";
+}
+
+std::string stripTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool isSep(char c) { return c == '\\' || c == '/'; }
+
+bool entryExists(const std::string& native) {
+    struct stat st;
+    return ::lstat(native.c_str(), &st) == 0;
+}
+
+// Finds an entry of `folder` whose name equals `part` ignoring ASCII case;
+// the first in byte order so that the answer does not depend on the
+// directory's own order.
+bool findOtherCase(const std::string& folder, std::string_view part, std::string& found) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    bool any = false;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name(entry->d_name);
+        if (!equalNoCase(name, part)) continue;
+        if (!any || name < std::string_view(found)) found.assign(name);
+        any = true;
+    }
+    ::closedir(dir);
+    return any;
+}
+
+// Appends the parts of `rest` (separated by "\\" or "/") to `base`, resolving
+// the letter case of each part against what exists.
+std::string resolveParts(std::string base, std::string_view rest) {
+    bool resolving = true;
+    size_t i = 0;
+    while (i < rest.size()) {
+        size_t j = i;
+        while (j < rest.size() && !isSep(rest[j])) ++j;
+        std::string_view part = rest.substr(i, j - i);
+        bool last = j >= rest.size();
+        if (!part.empty()) {
+            std::string folder = base;
+            if (!base.empty() && base.back() != '/') base += '/';
+            std::string candidate = base + std::string(part);
+            if (resolving && part != "." && part != ".." && !entryExists(candidate)) {
+                std::string other;
+                if (findOtherCase(folder, part, other))
+                    candidate = base + other;
+                else
+                    resolving = false;  // nothing below a missing part can exist
+            }
+            base = std::move(candidate);
+        }
+        if (!last) {
+            if (base.empty() || base.back() != '/') base += '/';
+        }
+        i = j + 1;
+    }
+    return base;
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes through a temporary file beside `native` and renames it into place.
+// `fill` writes the content to the open descriptor.
+template <typename Fill>
+bool replaceFile(const std::string& native, Fill fill) {
+    if (native.empty() || native.back() == '/') return false;
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+    std::string temp = folder + ".ardovan-tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(gTempCounter.fetch_add(1));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = fill(fd) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), native.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+void collect(const std::string& native, const std::string& prefix, std::string_view pattern,
+             bool recursive, int depth, std::vector<std::string>& out) {
+    // The depth bound only guards against pathological trees; links to
+    // folders are not followed, so there are no cycles.
+    if (depth > 64) return;
+    DIR* dir = ::opendir(native.c_str());
+    if (!dir) return;
+    std::vector<std::pair<std::string, bool>> entries;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        std::string full = native + "/" + name;
+        if (::lstat(full.c_str(), &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            // A link to a file counts as the file; a link to a folder is skipped.
+            if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
+        if (S_ISREG(st.st_mode))
+            entries.emplace_back(name, false);
+        else if (S_ISDIR(st.st_mode))
+            entries.emplace_back(name, true);
+    }
+    ::closedir(dir);
+    for (const auto& [name, folder] : entries) {
+        if (!folder) {
+            if (matchesPattern(name, pattern)) out.push_back(prefix + name);
+        } else if (recursive) {
+            collect(native + "/" + name, prefix + name + "\\", pattern, recursive, depth + 1, out);
+        }
+    }
+}
+
+}  // namespace
+
+// --- Path mapping ---------------------------------------------------------
+
+void setDriveRoot(std::string nativeFolder) {
+    std::lock_guard<std::mutex> lock(gRootMutex);
+    gDriveRoot = stripTrailingSlashes(std::move(nativeFolder));
+}
+
+std::string driveRoot() {
+    {
+        std::lock_guard<std::mutex> lock(gRootMutex);
+        if (!gDriveRoot.empty()) return gDriveRoot;
+    }
+    return stripTrailingSlashes(defaultDriveRoot());
+}
+
+std::string toNative(std::string_view systemPath) {
+    if (systemPath.find('\0') != std::string_view::npos) return {};
+    if (systemPath.size() >= 2 && isSep(systemPath[0]) && isSep(systemPath[1])) return {};
+
+    std::string base;
+    std::string_view rest;
+    bool hasDrive = systemPath.size() >= 2 && systemPath[1] == ':' &&
+                    ((systemPath[0] >= 'A' && systemPath[0] <= 'Z') ||
+                     (systemPath[0] >= 'a' && systemPath[0] <= 'z'));
+    if (hasDrive) {
+        char drive = lowerAscii(systemPath[0]);
+        rest = systemPath.substr(2);
+        base = drive == 'z' ? std::string("/") : driveRoot() + "/" + drive + "/";
+    } else if (!systemPath.empty() && isSep(systemPath[0])) {
+        base = driveRoot() + "/c/";
+        rest = systemPath;
+    } else {
+        rest = systemPath;  // relative: resolved against the working folder
+    }
+    while (!rest.empty() && isSep(rest.front()) && !base.empty()) rest.remove_prefix(1);
+    if (rest.empty()) return base;
+    return resolveParts(base, rest);
+}
+
+std::string toSystem(std::string_view nativePath) {
+    std::string out;
+    if (!nativePath.empty() && nativePath[0] == '/') {
+        std::string root = driveRoot() + "/";
+        std::string_view rest = nativePath;
+        bool onDrive = false;
+        if (nativePath.size() >= root.size() + 1 && nativePath.substr(0, root.size()) == root) {
+            char drive = nativePath[root.size()];
+            bool letter = drive >= 'a' && drive <= 'z' && drive != 'z';
+            bool ends = nativePath.size() == root.size() + 1 || nativePath[root.size() + 1] == '/';
+            if (letter && ends) {
+                out = std::string(1, static_cast<char>(drive - 'a' + 'A')) + ":\\";
+                rest = nativePath.substr(std::min(nativePath.size(), root.size() + 2));
+                onDrive = true;
+            }
+        }
+        if (!onDrive) {
+            out = "Z:\\";
+            rest.remove_prefix(1);
+        }
+        for (char c : rest) out += c == '/' ? '\\' : c;
+        return out;
+    }
+    for (char c : nativePath) out += c == '/' ? '\\' : c;
+    return out;
+}
+
+// --- Whole files ------------------------------------------------------------
+
+bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes) {
+    std::string native = toNative(systemPath);
+    if (native.empty()) return false;
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    std::string content;
+    content.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        // The file may grow while it is read: the limit holds all the same.
+        if (content.size() + static_cast<size_t>(n) > maxBytes) {
+            ok = false;
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (ok) bytes = std::move(content);
+    return ok;
+}
+
+bool writeFile(std::string_view systemPath, std::string_view bytes) {
+    return replaceFile(toNative(systemPath), [&](int fd) { return writeAll(fd, bytes); });
+}
+
+// --- Entries ----------------------------------------------------------------
+
+bool exists(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0;
+}
+
+bool isFile(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    return !native.empty() && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool createFolder(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    if (native.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(native, ec);
+    return std::filesystem::is_directory(native, ec);
+}
+
+bool removeFile(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    if (native.empty() || ::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool copyFile(std::string_view from, std::string_view to) {
+    std::string source = toNative(from);
+    if (source.empty()) return false;
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    bool ok = replaceFile(toNative(to), [&](int out) {
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (n == 0) return true;
+            if (!writeAll(out, std::string_view(buffer, static_cast<size_t>(n)))) return false;
+        }
+    });
+    ::close(in);
+    return ok;
+}
+
+bool modificationTime(std::string_view systemPath, int64_t& unixSeconds) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+    unixSeconds = static_cast<int64_t>(st.st_mtime);
+    return true;
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    // Greedy match with one back-track point: linear in practice and
+    // O(name * pattern) at worst, never exponential.
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> findFiles(std::string_view folder, std::string_view pattern, bool recursive) {
+    std::vector<std::string> out;
+    std::string native = toNative(folder);
+    if (native.empty() && !folder.empty()) return out;
+    if (native.empty()) native = ".";
+    std::string prefix;
+    for (char c : folder) prefix += c == '/' ? '\\' : c;
+    if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
+    collect(stripTrailingSlashes(native), prefix, pattern, recursive, 0, out);
+    std::sort(out.begin(), out.end(), lessNoCase);
+    return out;
+}
+
+std::string executablePath() {
+    std::string buffer(4096, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return toSystem(buffer);
+}
+
+}  // namespace files

@@ -1,0 +1,97 @@
+// The file layer: every file the system touches is named by a system path and
+// reaches the machine only through these calls.
+//
+// System paths are texts as the system's own code writes them: "\\" between
+// the parts ("/" is accepted as well), folders ending in "\\". They map to the
+// machine's (native) paths by one rule:
+//
+//   "Z:\\usr\\x"      <-> "/usr/x"                 drive Z is the native root
+//   "C:\\lib\\a.txt"  <-> "<driveRoot>/c/lib/a.txt" any other drive X lives in
+//                                                 <driveRoot>/x/ (lower-case x)
+//   "\\lib\\a.txt"    ->  "<driveRoot>/c/lib/a.txt" a rooted path is on drive C
+//   "lib\\a.txt"      <-> "lib/a.txt"              relative paths stay relative
+//   "\\\\srv\\share"   ->  ""                       network (UNC) paths are refused
+//
+// A drive-relative "X:name" is taken as "X:\\name". Going back, a native path
+// below <driveRoot>/x/ becomes "X:\\...", any other absolute path "Z:\\...".
+// A trailing separator is kept both ways.
+//
+// File names on the system's side are case-insensitive: when a part of the path
+// does not exist with the exact case, toNative takes an existing entry whose
+// name differs only in ASCII letter case (an exact match always wins; among
+// several others the first in byte order). Parts that exist nowhere are kept
+// as written, so new files are created with the caller's spelling.
+//
+// Text and file names are bytes. The suite's files are Windows-1252; nothing in
+// this layer (or above it) converts them, and the case folding above touches
+// only the ASCII letters.
+//
+// A path that cannot be mapped (UNC, an embedded NUL byte) maps to "" and every
+// operation on it fails. No call throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// readFile refuses files larger than this, so that no input can make the
+// system allocate without bound.
+constexpr size_t kMaxFileBytes = 256u << 20;
+
+// --- Path mapping ---------------------------------------------------------
+
+// The native path of a system path, "" when it cannot be mapped.
+std::string toNative(std::string_view systemPath);
+// The system path of a native path.
+std::string toSystem(std::string_view nativePath);
+
+// The native folder that holds the drive folders a/, b/, c/ ... For tests;
+// an empty text returns to the default: $ARDOVAN_DRIVES when set, else
+// $XDG_DATA_HOME/ardovan/drives, else ~/.local/share/ardovan/drives.
+void setDriveRoot(std::string nativeFolder);
+// The native drive root, without a trailing "/".
+std::string driveRoot();
+
+// --- Whole files ------------------------------------------------------------
+
+// Reads the whole file into `bytes`. False (and `bytes` untouched) when the
+// path is not a readable regular file or holds more than `maxBytes` bytes.
+bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes = kMaxFileBytes);
+// Replaces the file's content. The bytes go to a temporary file in the same
+// folder that is then renamed over the target, so that readers see either the
+// old or the new content, never a half-written file. The folder must exist.
+bool writeFile(std::string_view systemPath, std::string_view bytes);
+
+// --- Entries ----------------------------------------------------------------
+
+bool exists(std::string_view systemPath);
+bool isFile(std::string_view systemPath);
+bool isFolder(std::string_view systemPath);
+// Creates the folder with its parents; true when it exists afterwards.
+bool createFolder(std::string_view systemPath);
+// Removes a file (never a folder); false when there was none.
+bool removeFile(std::string_view systemPath);
+// Copies a regular file, replacing `to` the same way writeFile does.
+bool copyFile(std::string_view from, std::string_view to);
+bool modificationTime(std::string_view systemPath, int64_t& unixSeconds);
+
+// The regular files of `folder` (and of its sub-folders when `recursive`)
+// whose names match `pattern`: "*" any run of bytes, "?" one byte, letters
+// compared without case; "*.*" matches every name. Each result is `folder`
+// (with "/" turned to "\\" and a final "\\" added when missing) followed by
+// the path below it, so callers may cut the folder off by its length. Sorted
+// by that text, ignoring ASCII case. Symbolic links to folders are not
+// followed. Empty when the folder cannot be read.
+std::vector<std::string> findFiles(std::string_view folder, std::string_view pattern, bool recursive);
+
+// The running program, as a system path.
+std::string executablePath();
+
+// True when `name` matches `pattern` by the findFiles rules.
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace files

@@ -1,0 +1,94 @@
+#include "platform/cad/acarray.h"
+#include "platform/cad/acad_status.h"
+#include "platform/cad/acdb.h"
+#include "platform/cad/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(CadObjectId, NullIdCompareAndHash) {
+    AcDbObjectId none;
+    EXPECT_TRUE(none.isNull());
+    EXPECT_EQ(none, AcDbObjectId::kNull);
+    AcDbObjectId a = AcDbObjectId::fromOldId(5), b = AcDbObjectId::fromOldId(7);
+    EXPECT_FALSE(a.isNull());
+    EXPECT_EQ(a.asOldId(), 5);
+    EXPECT_LT(a, b);
+    EXPECT_NE(a, b);
+    std::unordered_set<AcDbObjectId> set{a, b, AcDbObjectId::fromOldId(5)};
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_TRUE(set.count(AcDbObjectId::fromOldId(7)));
+    a.setNull();
+    EXPECT_EQ(a, none);
+}
+
+TEST(CadArray, EditsInsideTheRangeAndRefusesOutside) {
+    AcArray<int> array{1, 2, 3};
+    EXPECT_TRUE(array.insertAt(3, 4));   // at the end
+    EXPECT_TRUE(array.insertAt(0, 0));
+    EXPECT_FALSE(array.insertAt(6, 9));  // past the end
+    EXPECT_FALSE(array.insertAt(-1, 9));
+    EXPECT_FALSE(array.removeAt(5));
+    EXPECT_FALSE(array.setAt(-1, 9));
+    EXPECT_EQ(array, (AcArray<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(array[9], 0);              // out of range reads a default
+    array[9] = 42;                       // and a write there is lost
+    EXPECT_EQ(array, (AcArray<int>{0, 1, 2, 3, 4}));
+    int at = -1;
+    EXPECT_TRUE(array.find(3, at));
+    EXPECT_EQ(at, 3);
+    EXPECT_FALSE(array.find(3, at, 4));
+    EXPECT_TRUE(array.remove(2));
+    EXPECT_TRUE(array.removeAt(0));
+    EXPECT_EQ(array, (AcArray<int>{1, 3, 4}));
+    array.setLogicalLength(-3);
+    EXPECT_TRUE(array.isEmpty());
+    EXPECT_EQ(AcArray<int>().last(), 0);
+}
+
+TEST(CadCommandLine, TranscriptRecordsTextAndMarksInOrder) {
+    cad::clearTranscript();
+    std::vector<std::pair<cad::EntryKind, std::string>> seen;
+    cad::setTranscriptSink([&](cad::EntryKind kind, std::string_view text) { seen.emplace_back(kind, text); });
+    EXPECT_EQ(acutPrintf("%s %d%%\n", "done", 50), 9);
+    acedPostCommandPrompt();
+    acedUpdateDisplay();
+    acutPrintf("%5.2f|%-3s|", 3.14159, "x");
+    EXPECT_EQ(cad::transcriptText(), "done 50%\n<prompt>\n<update display>\n 3.14|x  |");
+    EXPECT_EQ(cad::printedText(), "done 50%\n 3.14|x  |");
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].first, cad::EntryKind::Prompt);
+    EXPECT_EQ(seen[2].first, cad::EntryKind::UpdateDisplay);
+    EXPECT_EQ(seen[3].second, " 3.14|x  |");
+    cad::setTranscriptSink({});
+    acutPrintf("after");
+    EXPECT_EQ(seen.size(), 4u);
+    cad::clearTranscript();
+    EXPECT_EQ(cad::transcriptText(), "");
+}
+
+TEST(CadCommandLine, LongTextIsPrintedWholeAndOldTextDropped) {
+    cad::clearTranscript();
+    std::string big(3000, 'x');
+    acutPrintf("%s", big.c_str());
+    EXPECT_EQ(cad::printedText(), big);
+    std::string chunk(1 << 20, 'y');
+    for (int i = 0; i < 6; ++i) acutPrintf("%s", chunk.c_str());
+    std::string text = cad::transcriptText();
+    EXPECT_LE(text.size(), size_t(4u << 20));
+    EXPECT_EQ(text.find('x'), std::string::npos);  // the oldest entry went first
+    cad::clearTranscript();
+}
+
+TEST(CadStatus, CodesCallersRelyOn) {
+    EXPECT_EQ(Acad::eOk, 0);
+    EXPECT_EQ(Acad::eInvalidInput, 3);
+}
+
+}  // namespace
