@@ -1,0 +1,231 @@
+#include "keldra/kry_settings.h"
+
+#include "keldra/kry_files.h"
+#include "keldra/kry_properties.h"
+#include "platform/files/files.h"
+
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <unordered_map>
+
+Kry_Settings gSettings;
+MacroLangs gMacroLangs;
+
+// Generated from keldra/texts/*.txt (kry_texts_data.cpp).
+extern const char kDialogTexts[];
+extern const unsigned long kDialogTextsSize;
+extern const char kStringTexts[];
+extern const unsigned long kStringTextsSize;
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// A folder value as a system path ending in "\\".
+Kry_String asFolder(std::string value) {
+    if (value.empty()) return Kry_String();
+    if (value[0] == '/') value = files::toSystem(value);
+    if (value.back() == '/') value.back() = '\\';
+    if (value.back() != '\\') value += '\\';
+    return Kry_String(std::move(value));
+}
+
+// A text table: lines "N=text"; "#" starts a comment line; in the text "\n"
+// stands for a line break, "\t" for a tab and "\\" for a backslash.
+std::unordered_map<int, std::string> parseTable(std::string_view bytes) {
+    std::unordered_map<int, std::string> table;
+    Kry_StringArray lines;
+    linesFromText(bytes, lines);
+    for (const Kry_String& line : lines) {
+        const std::string& s = line.str();
+        if (s.empty() || s[0] == '#') continue;
+        size_t eq = s.find('=');
+        int number = 0;
+        if (eq == std::string::npos || !Kry_String(s.substr(0, eq)).toInt(number)) continue;
+        std::string text;
+        for (size_t i = eq + 1; i < s.size(); ++i) {
+            if (s[i] == '\\' && i + 1 < s.size()) {
+                char e = s[++i];
+                text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+            } else {
+                text += s[i];
+            }
+        }
+        table[number] = std::move(text);
+    }
+    return table;
+}
+
+Kry_String lookUpText(const std::unordered_map<int, std::string>& table, int number) {
+    auto found = table.find(number);
+    if (found != table.end()) return Kry_String(found->second);
+    return Kry_String("[text ") + Kry_String(number) + "]";
+}
+
+struct Language {
+    const char* code;
+    const char* name;
+};
+constexpr Language kLanguages[] = {{"NL", "Dutch"}, {"EN", "English"}, {"FR", "French"}, {"DE", "German"}};
+constexpr int kEnglish = 1;
+
+int languageIndex(const Kry_String& code) {
+    for (int i = 0; i < 4; ++i)
+        if (code.equal(kLanguages[i].code, false)) return i;
+    return kEnglish;
+}
+
+}  // namespace
+
+// --- Module folder ------------------------------------------------------------
+
+Kry_String keldraModuleFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&keldraModuleFolder), &info) == 0 || !info.dli_fname)
+        return Kry_String();
+    char resolved[PATH_MAX];
+    std::string native = ::realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+    return getPath(Kry_String(files::toSystem(native)));
+}
+
+// --- Kry_Settings -------------------------------------------------------------
+
+void Kry_Settings::load() const {
+    if (mLoaded) return;
+    mLoaded = true;
+    mRead = false;
+    mValues.clear();
+    if (!mOverride.isEmpty()) {
+        mConfigPath = mOverride;
+    } else if (const char* env = std::getenv("ARDOVAN_KRY_CFG"); env && *env) {
+        mConfigPath = env[0] == '/' ? Kry_String(files::toSystem(env)) : Kry_String(env);
+    } else {
+        mConfigPath = keldraModuleFolder() + "kryv6.cfg";
+    }
+    Kry_StringArray lines;
+    if (ObjectExportReadFile(mConfigPath, lines)) {
+        mRead = true;
+        for (const Kry_String& line : lines) {
+            int eq = line.find('=');
+            if (eq <= 0) continue;
+            mValues[lower(line.left(eq).str())] = line.mid(eq + 1);
+        }
+    }
+    Kry_String folder = getPath(mConfigPath);
+    mKryDir = asFolder(value("krydir").str());
+    if (mKryDir.isEmpty()) mKryDir = folder.isEmpty() ? keldraModuleFolder() : folder;
+    mLibDir = asFolder(value("krylib").str());
+    if (mLibDir.isEmpty()) mLibDir = mKryDir;
+    mLanguage = value("worklanguage");
+    if (mLanguage.isEmpty()) mLanguage = "EN";
+}
+
+Kry_String Kry_Settings::libDir() const {
+    load();
+    return mLibDir;
+}
+
+Kry_String Kry_Settings::kryDir() const {
+    load();
+    return mKryDir;
+}
+
+Kry_String Kry_Settings::workLanguage() const {
+    load();
+    return mLanguage;
+}
+
+Kry_String Kry_Settings::value(const Kry_String& key) const {
+    load();
+    auto found = mValues.find(lower(key.str()));
+    return found == mValues.end() ? Kry_String() : found->second;
+}
+
+Kry_String Kry_Settings::configPath() const {
+    load();
+    return mConfigPath;
+}
+
+bool Kry_Settings::configRead() const {
+    load();
+    return mRead;
+}
+
+void Kry_Settings::setConfigPath(const Kry_String& systemPath) {
+    mOverride = systemPath;
+    reload();
+}
+
+void Kry_Settings::reload() {
+    mLoaded = false;
+    gMacroLangs.reload();  // the language and library folder may have changed
+}
+
+// --- Texts by number ------------------------------------------------------------
+
+Kry_String dialString(int number) {
+    static const auto table = parseTable(std::string_view(kDialogTexts, kDialogTextsSize));
+    return lookUpText(table, number);
+}
+
+Kry_String string(int number) {
+    static const auto table = parseTable(std::string_view(kStringTexts, kStringTextsSize));
+    return lookUpText(table, number);
+}
+
+// --- MacroLangs -------------------------------------------------------------------
+
+Kry_String MacroLangs::GetCurLanguage() const { return kLanguages[GetCurLanguageIndex()].name; }
+
+Kry_String MacroLangs::GetCurLanguageCode() const { return kLanguages[GetCurLanguageIndex()].code; }
+
+int MacroLangs::GetCurLanguageIndex() const { return languageIndex(gSettings.workLanguage()); }
+
+void MacroLangs::GetAllLanguages(Kry_StringArray& names) const {
+    names.removeAll();
+    for (const Language& language : kLanguages) names.append(language.name);
+}
+
+void MacroLangs::load() const {
+    std::string code = GetCurLanguageCode().str();
+    if (mLoaded && mLoadedCode == code) return;
+    mLoaded = true;
+    mLoadedCode = code;
+    mTable.clear();
+    Kry_PropertiesList list;
+    if (list.readFromFile(gSettings.libDir() + "Languages\\" + Kry_String(code) + ".txt") != Acad::eOk) return;
+    for (int i = 0; i < list.length(); ++i) {
+        Kry_String translated;
+        if (list.getProperty(list.keyAt(i), translated) == Acad::eOk) mTable[list.keyAt(i).str()] = translated;
+    }
+}
+
+Kry_String MacroLangs::GetString(const Kry_String& section, const Kry_String& text) const {
+    load();
+    auto found = mTable.find((section + "|" + text).str());
+    return found == mTable.end() ? text : found->second;
+}
+
+Kry_String MacroLangs::GetStringChopSymbols(const Kry_String& section, const Kry_String& text, bool chop,
+                                            const Kry_String& symbols) const {
+    if (!chop) return GetString(section, text);
+    int end = text.length();
+    while (end > 0 && symbols.find(text.at(end - 1)) >= 0) --end;
+    return GetString(section, text.left(end)) + text.mid(end);
+}
+
+void MacroLangs::setTranslation(const Kry_String& section, const Kry_String& text, const Kry_String& translated) {
+    load();
+    mTable[(section + "|" + text).str()] = translated;
+}
+
+void MacroLangs::reload() {
+    mLoaded = false;
+    mTable.clear();
+}
