@@ -17,6 +17,18 @@ constexpr const char* kNoticeDutch = "Varnhold - software voor staalbouw";
 
 }  // namespace
 
+uint64_t SplashMillisecondsFrom(const char* value) {
+    if (!value) return kSplashMilliseconds;
+    const std::string text(value);
+    if (text.empty() || text.size() > 6) return kSplashMilliseconds;
+    uint64_t ms = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return kSplashMilliseconds;
+        ms = ms * 10 + uint64_t(c - '0');
+    }
+    return ms >= 1 && ms <= 600000 ? ms : kSplashMilliseconds;
+}
+
 std::string BadSettingsText(bool libraryBad, bool acadBad) {
     std::string text = "The following setting(s) are incorrect:\n\n";
     if (libraryBad) text += "      - location of the Varnhold Library\n";

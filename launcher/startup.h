@@ -3,6 +3,7 @@
 // window does for it, so that the whole pass runs the same under a test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace launcher {
@@ -23,6 +24,11 @@ inline constexpr const char* kProgramFilesMissingText =
     "Varnhold program files not found.\n\nYou may have to reinstall Varnhold.\n";
 inline constexpr const char* kProgramFilesMissingCaption = "Varnhold Startup";
 inline constexpr const char* kBadSettingsCaption = "Varnhold Settings";
+
+// The period of timer 1 for a value of the test-only environment variable
+// ARDOVAN_SPLASH_MS: a whole number of milliseconds from 1 to 600 000, or
+// `kSplashMilliseconds` for anything else, a missing value included.
+uint64_t SplashMillisecondsFrom(const char* value);
 
 // What the start-up asks of the window it runs in.
 class StartupOwner {

@@ -137,3 +137,20 @@ TEST(RunStartup, AsksItsWindowInTheDocumentedOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SplashMillisecondsFrom, TakesOnlyAPlainNumberInRangeAndElseTenSeconds) {
+    const struct {
+        const char* value;
+        uint64_t ms;
+    } cases[] = {
+        {nullptr, 10000}, {"", 10000}, {"50", 50}, {"1", 1}, {"600000", 600000},
+        {"0", 10000},     {"600001", 10000}, {"-5", 10000}, {"5s", 10000}, {" 5", 10000},
+        {"99999999999999999999", 10000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launcher::SplashMillisecondsFrom(c.value), c.ms) << (c.value ? c.value : "(none)");
+}
+
+}  // namespace
