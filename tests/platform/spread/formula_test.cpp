@@ -1,0 +1,325 @@
+// The formula language, reference styles, custom functions and recalculation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "spread/sheet.h"
+
+namespace spread {
+namespace {
+
+// A small sheet most formula cases read: numbers, a text, a number typed
+// with blanks around it, a boolean text and an empty cell.
+//   A1=1 A2=2 A3=3 A4="abc" A5=" 4 " (reads as the number 4, as typed numbers do)
+//   B1=TRUE (typed) B2 empty B3=-2.5
+class FormulaSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sheet.setMaxCols(10);
+        sheet.setMaxRows(20);
+        sheet.setData(1, 1, "1");
+        sheet.setData(1, 2, "2");
+        sheet.setData(1, 3, "3");
+        sheet.setData(1, 4, "abc");
+        sheet.setData(1, 5, " 4 ");
+        sheet.setData(2, 1, "TRUE");
+        sheet.setData(2, 3, "-2.5");
+    }
+    std::string eval(const std::string& f) {
+        sheet.setFormula(5, 10, f);
+        return sheet.value(5, 10);
+    }
+    Sheet sheet;
+};
+
+struct Case { const char* formula; const char* expected; };
+
+// Each row: a formula and the text of its value as mainstream spreadsheets
+// show it. Groups: precedence and operators; coercion of texts, booleans
+// and empty cells; errors and their propagation; the function library.
+const Case kCases[] = {
+    // precedence: "^" above "*", sign above "^", "%" postfix, "&" below "+"
+    {"=1+2*3", "7"}, {"=(1+2)*3", "9"}, {"=2^3^2", "64"}, {"=-2^2", "4"}, {"=2*-3", "-6"},
+    {"=50%", "0.5"}, {"=10/4", "2.5"}, {"=1+2&3", "33"}, {"=7-2-1", "4"}, {"=2^-1", "0.5"},
+    {"=0.1+0.2", "0.3"}, {"=1/3", "0.333333333333333"}, {"=1e3+1", "1001"},
+    // comparisons: numbers below texts below booleans, texts without case
+    {"=1<2", "TRUE"}, {"=\"a\"=\"A\"", "TRUE"}, {"=\"b\">\"a\"", "TRUE"}, {"=5<\"1\"", "TRUE"},
+    {"=TRUE>100", "TRUE"}, {"=A1<>1", "FALSE"}, {"=B2=0", "TRUE"}, {"=B2=\"\"", "TRUE"}, {"=3>=3", "TRUE"},
+    // coercion: numeric texts and booleans become numbers in arithmetic
+    {"=\"3\"+1", "4"}, {"=A5*2", "8"}, {"=B1+1", "2"}, {"=B2+1", "1"}, {"=\"x\"&1.5", "x1.5"},
+    {"=TRUE&\"\"", "TRUE"}, {"=A4", "abc"}, {"=B2", "0"},
+    // errors and propagation
+    {"=1/0", "#DIV/0!"}, {"=A4+1", "#VALUE!"}, {"=(1/0)+A4", "#DIV/0!"}, {"=NOSUCH(1)", "#NAME?"},
+    {"=SQRT(-1)", "#NUM!"}, {"=#N/A", "#N/A"}, {"=1+#REF!", "#REF!"}, {"=MOD(1,0)", "#DIV/0!"},
+    // aggregates: texts in ranges are skipped, direct texts converted
+    {"=SUM(A1:A5)", "10"}, {"=SUM(A1:A3,10)", "16"}, {"=SUM(\"3\",TRUE)", "4"}, {"=SUM(\"x\")", "#VALUE!"},
+    {"=SUM(A1:B3)", "3.5"}, {"=MIN(A1:A3,B3)", "-2.5"}, {"=MAX(A1:A3)", "3"}, {"=MAX(A4)", "0"},
+    {"=AVERAGE(A1:A3)", "2"}, {"=AVERAGE(A4)", "#DIV/0!"}, {"=COUNT(A1:B3)", "4"}, {"=COUNT(1,\"2\",\"x\")", "2"},
+    {"=COUNTA(A1:A5)", "5"}, {"=PRODUCT(A1:A3)", "6"},
+    // logic
+    {"=IF(A1>0,\"pos\",\"neg\")", "pos"}, {"=IF(0,1)", "FALSE"}, {"=IF(\"x\",1,2)", "#VALUE!"},
+    {"=IF(1,B2,2)", "0"}, {"=AND(1,TRUE)", "TRUE"}, {"=AND(A1:A3,0)", "FALSE"}, {"=OR(0,FALSE)", "FALSE"},
+    {"=OR(A4)", "#VALUE!"}, {"=NOT(0)", "TRUE"}, {"=NOT(\"TRUE\")", "FALSE"},
+    // arithmetic functions; ROUND is half away from zero, also for 2.675
+    {"=ABS(-3)", "3"}, {"=ROUND(2.5,0)", "3"}, {"=ROUND(-2.5,0)", "-3"}, {"=ROUND(2.675,2)", "2.68"},
+    {"=ROUND(1234.5,-2)", "1200"}, {"=ROUND(1.5)", "2"}, {"=INT(-1.5)", "-2"}, {"=INT(1.9)", "1"},
+    {"=MOD(-3,2)", "1"}, {"=MOD(3,-2)", "-1"}, {"=SQRT(16)", "4"}, {"=POWER(2,10)", "1024"},
+    // texts
+    {"=LEN(\"hello\")", "5"}, {"=LEN(123)", "3"}, {"=LEFT(\"hello\",2)", "he"}, {"=LEFT(\"hello\")", "h"},
+    {"=RIGHT(\"hello\",3)", "llo"}, {"=RIGHT(\"hi\",5)", "hi"}, {"=MID(\"hello\",2,3)", "ell"},
+    {"=MID(\"hello\",9,3)", ""}, {"=MID(\"hello\",0,1)", "#VALUE!"}, {"=LEFT(\"a\",-1)", "#VALUE!"},
+    {"=CONCATENATE(\"a\",1,TRUE)", "a1TRUE"}, {"=CONCATENATE(A1:A2)", "#VALUE!"}, {"=VALUE(\"12.5\")", "12.5"},
+    {"=VALUE(\"1e2\")", "100"}, {"=VALUE(\"x\")", "#VALUE!"}, {"=UPPER(\"ab\")&LOWER(\"CD\")", "ABcd"},
+    {"=TRIM(\"  a   b \")", "a b"}, {"=\"say \"\"hi\"\"\"", "say \"hi\""},
+};
+
+TEST_F(FormulaSheet, TableOfFormulasGivesSpreadsheetValues) {
+    for (const Case& c : kCases) EXPECT_EQ(eval(c.formula), c.expected) << c.formula;
+}
+
+// Texts that are no formula of the language, and the size limits: each is
+// refused and the cell shows #NAME? (never a crash).
+TEST_F(FormulaSheet, BadFormulasAndLimitsGiveAnErrorValue) {
+    std::string deep = "=" + std::string(65, '(') + "1" + std::string(65, ')');
+    std::string deepOk = "=" + std::string(60, '(') + "1" + std::string(60, ')');
+    std::string manyArgs = "=SUM(1";
+    for (int i = 0; i < 255; ++i) manyArgs += ",1";
+    manyArgs += ")";
+    std::string long_ = "=1";
+    for (int i = 0; i < 4100; ++i) long_ += "+1";
+    std::string negs = "=" + std::string(100, '-') + "1";
+    const char* bad[] = {"=1+", "=(1", "=SUM(1,", "=\"open", "=A0", "=ZZZZ1", "=1 2", "=foo", "=#BAD!", "=A1:", "=)"};
+    for (const char* f : bad) {
+        EXPECT_FALSE(sheet.setFormula(5, 10, f)) << f;
+        EXPECT_EQ(sheet.value(5, 10), "#NAME?") << f;
+        EXPECT_EQ(sheet.formula(5, 10), f) << "the text is kept for editing";
+    }
+    for (const std::string& f : {deep, manyArgs, long_, negs}) {
+        EXPECT_FALSE(sheet.setFormula(5, 10, f)) << f.substr(0, 20);
+        EXPECT_EQ(sheet.value(5, 10), "#NAME?");
+    }
+    EXPECT_TRUE(sheet.setFormula(5, 10, deepOk));
+    EXPECT_EQ(sheet.value(5, 10), "1");
+}
+
+// A1 and R1C1 entry and display for the cell E10: the same references in
+// both styles, relative and absolute parts, and ranges.
+TEST_F(FormulaSheet, ReferenceStylesEnterAndShowTheSameReferences) {
+    struct Style { const char* a1; const char* r1c1; };
+    const Style styles[] = {
+        {"=A1+$B$2", "=R[-9]C[-4]+R2C2"},
+        {"=$A3*B$1", "=R[-7]C1*R1C[-3]"},
+        {"=SUM(A1:B3)", "=SUM(R[-9]C[-4]:R[-7]C[-3])"},
+        {"=E10", "=RC"},
+        {"=E9+F10", "=R[-1]C+RC[1]"},
+    };
+    for (const Style& s : styles) {
+        sheet.setRefStyle(RefStyle::A1);
+        ASSERT_TRUE(sheet.setFormula(6, 10, "0"));  // F10 must not be a cycle partner
+        ASSERT_TRUE(sheet.setFormula(5, 9, "0"));
+        ASSERT_TRUE(sheet.setFormula(5, 10, s.a1)) << s.a1;
+        EXPECT_EQ(sheet.formula(5, 10), s.a1);
+        sheet.setRefStyle(RefStyle::R1C1);
+        EXPECT_EQ(sheet.formula(5, 10), s.r1c1);
+        std::string shownBefore = sheet.value(5, 10);
+        sheet.setFormula(5, 10, s.r1c1);
+        EXPECT_EQ(sheet.value(5, 10), shownBefore) << s.r1c1;
+        sheet.setRefStyle(RefStyle::A1);
+        EXPECT_EQ(sheet.formula(5, 10), s.a1) << "entered as " << s.r1c1;
+    }
+    // Each style refuses the other's references; the default accepts both.
+    sheet.setRefStyle(RefStyle::A1);
+    EXPECT_FALSE(sheet.setFormula(5, 10, "=R1C1"));
+    sheet.setRefStyle(RefStyle::R1C1);
+    EXPECT_FALSE(sheet.setFormula(5, 10, "=A1"));
+    sheet.setRefStyle(RefStyle::Default);
+    EXPECT_TRUE(sheet.setFormula(5, 10, "=R1C1+A2"));
+    EXPECT_EQ(sheet.value(5, 10), "3");
+    EXPECT_EQ(sheet.formula(5, 10), "=$A$1+A2");
+}
+
+TEST_F(FormulaSheet, CustomFunctionsReceiveReferencesUnevaluated) {
+    std::vector<ValueRecord> seen;
+    auto record = [&](Sheet& s, ValueRecord& result, std::span<const ValueRecord> args) {
+        seen.assign(args.begin(), args.end());
+        // Answers the data of the cell its first argument names, doubled.
+        if (args.empty() || args[0].type != ValueRecord::CellRef) return true;  // no value
+        double d = 0;
+        if (!s.getFloat(args[0].col, args[0].row, d)) { result.status = ValueRecord::Failed; return true; }
+        result.status = ValueRecord::Valid;
+        result.type = ValueRecord::Double;
+        result.doubleValue = d * 2;
+        return true;
+    };
+    ASSERT_TRUE(sheet.addCustomFunction("Twice", 1, 3, PassReferences, record));
+    ASSERT_TRUE(sheet.setFormula(5, 10, "=TWICE(A3,C1:D2,\"t\")"));
+    EXPECT_EQ(sheet.value(5, 10), "6");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].type, ValueRecord::CellRef);
+    EXPECT_EQ(seen[0].col, 1);
+    EXPECT_EQ(seen[0].row, 3);
+    EXPECT_EQ(seen[1].type, ValueRecord::Range);
+    EXPECT_EQ(seen[1].col, 3);
+    EXPECT_EQ(seen[1].row, 1);
+    EXPECT_EQ(seen[1].col2, 4);
+    EXPECT_EQ(seen[1].row2, 2);
+    EXPECT_EQ(seen[2].type, ValueRecord::Text);
+    EXPECT_EQ(seen[2].text, "t");
+
+    // Outside its argument counts, and with no value, as documented.
+    EXPECT_TRUE(sheet.setFormula(5, 10, "=TWICE()"));
+    EXPECT_EQ(sheet.value(5, 10), "#VALUE!");
+    EXPECT_TRUE(sheet.setFormula(5, 10, "=TWICE(1)"));
+    EXPECT_EQ(sheet.value(5, 10), "");
+    EXPECT_EQ(seen[0].type, ValueRecord::Double);
+
+    // Without the flag a reference arrives as the cell's value.
+    ASSERT_TRUE(sheet.addCustomFunction("PEEK", 1, 1, 0, [&](Sheet&, ValueRecord& r, std::span<const ValueRecord> a) {
+        r = a[0];
+        r.status = ValueRecord::Valid;
+        return true;
+    }));
+    EXPECT_TRUE(sheet.setFormula(5, 10, "=PEEK(A4)&PEEK(A2)"));
+    EXPECT_EQ(sheet.value(5, 10), "abc2");
+    EXPECT_EQ(seen.size(), 1u) << "TWICE was not called again";
+}
+
+TEST_F(FormulaSheet, CustomFunctionCallsNestToABoundedDepth) {
+    // A function that recalculates another grid whose formula calls it again.
+    int calls = 0;
+    std::vector<std::unique_ptr<Sheet>> grids;
+    CustomFunction again;
+    again = [&](Sheet&, ValueRecord& r, std::span<const ValueRecord>) {
+        ++calls;
+        auto inner = std::make_unique<Sheet>();
+        inner->setMaxCols(1);
+        inner->setMaxRows(1);
+        inner->addCustomFunction("AGAIN", 0, 0, 0, again);
+        inner->setFormula(1, 1, "=AGAIN()+1");
+        r.status = ValueRecord::Valid;
+        r.type = ValueRecord::Text;
+        r.text = inner->value(1, 1);
+        grids.push_back(std::move(inner));
+        return true;
+    };
+    sheet.addCustomFunction("AGAIN", 0, 0, 0, again);
+    sheet.setFormula(5, 10, "=AGAIN()");
+    EXPECT_EQ(calls, kMaxCustomDepth);
+    EXPECT_EQ(sheet.value(5, 10), "#VALUE!") << "the innermost call fails and the error comes back up";
+}
+
+TEST(SpreadRecalc, DependencyOrderNotEntryOrder) {
+    Sheet s;
+    s.setMaxCols(5);
+    s.setMaxRows(5);
+    s.setBool(option::AutoCalc, false);
+    // Entered from the end of the chain to its start.
+    s.setFormula(1, 4, "=A3*10");
+    s.setFormula(1, 3, "=A2+SUM(B1:B2)");
+    s.setFormula(1, 2, "=A1+1");
+    s.setData(1, 1, "1");
+    s.setData(2, 1, "5");
+    s.setFormula(2, 2, "=B1*2");
+    EXPECT_TRUE(s.recalc());
+    EXPECT_EQ(s.value(1, 4), "170");
+    // Without automatic recalculation a change waits for recalc.
+    s.setData(1, 1, "2");
+    EXPECT_EQ(s.value(1, 4), "170");
+    EXPECT_TRUE(s.recalcCell(1, 3));
+    EXPECT_EQ(s.value(1, 3), "18") << "the cell and what it reads";
+    EXPECT_EQ(s.value(1, 4), "170") << "but not what reads it";
+    s.setBool(option::AutoCalc, true);
+    EXPECT_EQ(s.value(1, 4), "180") << "switching the option on recalculates";
+    s.setData(2, 1, "0");
+    EXPECT_EQ(s.value(1, 4), "30") << "a change flows through block references too";
+}
+
+TEST(SpreadRecalc, OneChangeRecalculatesOnlyItsDependents) {
+    Sheet s;
+    s.setMaxCols(3);
+    s.setMaxRows(10);
+    int calls = 0;
+    s.addCustomFunction("TICK", 1, 1, 0, [&](Sheet&, ValueRecord& r, std::span<const ValueRecord> a) {
+        ++calls;
+        r = a[0];
+        r.status = ValueRecord::Valid;
+        return true;
+    });
+    for (int r = 1; r <= 10; ++r) s.setFormula(2, r, "=TICK(A" + std::to_string(r) + ")");
+    calls = 0;
+    s.setData(1, 4, "7");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(s.value(2, 4), "7");
+    EXPECT_EQ(s.value(2, 5), "") << "an empty cell reaches the function as an empty text";
+}
+
+TEST(SpreadRecalc, CyclesGiveAnErrorInEveryCellOfTheCycle) {
+    Sheet s;
+    s.setMaxCols(5);
+    s.setMaxRows(5);
+    // A1 -> B1 -> C1 -> A1 is a cycle; D1 reads the cycle; E1 reads itself;
+    // A2 is independent and must still compute.
+    s.setFormula(1, 1, "=B1+1");
+    s.setFormula(2, 1, "=C1+1");
+    s.setFormula(3, 1, "=A1+1");
+    s.setFormula(4, 1, "=A1*2");
+    s.setFormula(5, 1, "=E1");
+    s.setFormula(1, 2, "=2+2");
+    s.recalc();
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(s.value(c, 1), "#CIRC!") << c;
+    EXPECT_EQ(s.value(1, 2), "4");
+    // Breaking the cycle heals all of it.
+    s.setData(3, 1, "10");
+    EXPECT_EQ(s.value(1, 1), "12");
+    EXPECT_EQ(s.value(4, 1), "24");
+}
+
+TEST(SpreadRecalc, LongChainRecalculatesWithoutRecursion) {
+    Sheet s;
+    const int n = 100000;
+    s.setMaxCols(1);
+    s.setMaxRows(n);
+    s.setBool(option::AutoCalc, false);
+    s.setData(1, 1, "1");
+    for (int r = 2; r <= n; ++r) s.setFormula(1, r, "=A" + std::to_string(r - 1) + "+1");
+    ASSERT_TRUE(s.recalc());
+    EXPECT_EQ(s.value(1, n), std::to_string(n));
+    // And the incremental path over the same chain.
+    s.setBool(option::AutoCalc, true);
+    s.setData(1, 1, "5");
+    EXPECT_EQ(s.value(1, n), std::to_string(n + 4));
+    // Closing the chain into a ring of 100 000 cells.
+    s.setFormula(1, 1, "=A" + std::to_string(n));
+    EXPECT_EQ(s.value(1, n / 2), "#CIRC!");
+}
+
+TEST(SpreadRecalc, StructureEditsMoveReferences) {
+    Sheet s;
+    s.setMaxCols(4);
+    s.setMaxRows(6);
+    s.setData(1, 2, "10");
+    s.setData(1, 3, "20");
+    s.setFormula(2, 5, "=SUM(A2:A3)+$A$3");
+    ASSERT_EQ(s.value(2, 5), "50");
+    // Inserting above shifts both the formula and what it reads.
+    s.setMaxRows(7);
+    ASSERT_TRUE(s.insertRows(1));
+    EXPECT_EQ(s.formula(2, 6), "=SUM(A3:A4)+$A$4");
+    EXPECT_EQ(s.value(2, 6), "50");
+    // Inserting inside the block widens it.
+    s.setMaxRows(8);
+    ASSERT_TRUE(s.insertRows(4));
+    EXPECT_EQ(s.formula(2, 7), "=SUM(A3:A5)+$A$5");
+    // Deleting a referenced cell gives #REF!, a block just shrinks.
+    ASSERT_TRUE(s.deleteRows(5));
+    EXPECT_EQ(s.formula(2, 6), "=SUM(A3:A4)+#REF!");
+    EXPECT_EQ(s.value(2, 6), "#REF!");
+    // Copying a formula moves its relative references.
+    s.setFormula(3, 1, "=A1+$A$1");
+    ASSERT_TRUE(s.copyRange(3, 1, 3, 1, 4, 3));
+    EXPECT_EQ(s.formula(4, 3), "=B3+$A$1");
+}
+
+}  // namespace
+}  // namespace spread
