@@ -74,10 +74,17 @@ TEST(Texts, NumbersGiveTextsOrAMarker) {
 
 // Every text number the dialogs use has a text of its own.
 TEST(Texts, EveryNumberTheDialogsUseHasAText) {
-    const int dialog[] = {1, 2, 87, 90, 171, 285, 620, 621, 652, 695, 697, 1098, 1324, 1457, 1458};
+    // A sample from every group of dialogs: designer, macro dialogs, macro
+    // editor, grids, section libraries and production tools.
+    const int dialog[] = {1,   2,   87,  90,  171, 285,  620,  633,  652,  695,  697,  719,  735,  744,
+                          784, 803, 825, 843, 864, 869,  897,  916,  962,  983,  999,  1034, 1056, 1098,
+                          1135, 1149, 1157, 1324, 1376, 1401, 1457, 1458, 1510, 1511, 1644};
     for (int n : dialog) EXPECT_EQ(dialString(n).find("[text"), -1) << "dialString(" << n << ")";
-    const int other[] = {2220, 2262, 2263, 2333, 10046, 10157, 10418};
+    const int other[] = {2220, 2262, 2263, 2333, 10046, 10049, 10157, 10164, 10320, 10418, 10421};
     for (int n : other) EXPECT_EQ(string(n).find("[text"), -1) << "string(" << n << ")";
+    // Texts that callers extend keep their final blank.
+    EXPECT_EQ(append(string(10157), 1), "Plate 1");
+    EXPECT_EQ(append(string(2333), 2), "Value 2");
 }
 
 TEST_F(Settings, LanguagesAndTranslations) {
