@@ -1,0 +1,130 @@
+#include "ui/controls.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "ui/common_dialogs.h"
+#include "ui/dialog.h"
+#include "ui/resources.h"
+
+namespace ui {
+
+// --- Class registry ---------------------------------------------------------
+
+namespace {
+
+std::map<std::string, WindowFactory, std::less<>>& classes() {
+    static std::map<std::string, WindowFactory, std::less<>> table{
+        {"Static", [] { return std::make_unique<Static>(); }},
+        {"Button", [] { return std::make_unique<Button>(); }},
+        {"Edit", [] { return std::make_unique<Edit>(); }},
+        {"ComboBox", [] { return std::make_unique<ComboBox>(); }},
+        {"ListBox", [] { return std::make_unique<ListBox>(); }},
+        {"TabControl", [] { return std::make_unique<TabControl>(); }},
+        {"ToolTip", [] { return std::make_unique<ToolTip>(); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool registerWindowClass(std::string className, WindowFactory factory) {
+    if (className.empty() || !factory) return false;
+    classes()[std::move(className)] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<Window> createWindowOfClass(std::string_view className) {
+    auto it = classes().find(className);
+    return it == classes().end() ? nullptr : it->second();
+}
+
+// --- Static ----------------------------------------------------------------------
+
+Static::Static() : Window("Static") {}
+
+void Static::onCreate() {
+    // A picture static names its resource by number in its text ("217" or "#217").
+    if (kind() != style::stat::bitmap && kind() != style::stat::icon) return;
+    std::string_view t = text();
+    if (!t.empty() && t.front() == '#') t.remove_prefix(1);
+    if (t.empty()) return;
+    char* end = nullptr;
+    std::string number(t);
+    long id = std::strtol(number.c_str(), &end, 10);
+    if (*end != '\0' || id <= 0 || id > 65535) return;
+    if (kind() == style::stat::bitmap) loadBitmapResource(int(id), bitmap_);
+    else loadIconResource(int(id), icon_);
+}
+
+void Static::onMouseDown(MouseButton button, Point, Modifiers) {
+    if (button == MouseButton::left && hasStyle(style::stat::notify)) notifyParent(notify::staticClicked);
+}
+
+void Static::onDoubleClick(MouseButton button, Point, Modifiers) {
+    if (button == MouseButton::left && hasStyle(style::stat::notify)) notifyParent(notify::staticDoubleClicked);
+}
+
+// --- ToolTip -----------------------------------------------------------------------
+
+ToolTip::ToolTip() : Window("ToolTip") {}
+
+void ToolTip::addTool(Window& tool, std::string_view text) {
+    for (Tool& t : tools_) {
+        if (t.window == tool.handle()) {
+            t.text = std::string(text);
+            return;
+        }
+    }
+    tools_.push_back({tool.handle(), std::string(text)});
+}
+
+bool ToolTip::removeTool(Window& tool) {
+    for (auto it = tools_.begin(); it != tools_.end(); ++it) {
+        if (it->window == tool.handle()) {
+            tools_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ToolTip::toolText(const Window& tool) const {
+    for (const Tool& t : tools_)
+        if (t.window == tool.handle() && t.window.isWindow()) return t.text;
+    return {};
+}
+
+// --- Pop-up menus --------------------------------------------------------------------
+
+void PopupMenu::append(int id, std::string_view text, MenuItemState state) {
+    items_.push_back({id, std::string(text), state});
+}
+
+void PopupMenu::appendSeparator() { items_.push_back({0, std::string(), MenuItemState::normal}); }
+
+bool PopupMenu::setState(int id, MenuItemState state) {
+    for (Item& i : items_) {
+        if (i.id == id && id != 0) {
+            i.state = state;
+            return true;
+        }
+    }
+    return false;
+}
+
+const PopupMenu::Item* PopupMenu::find(int id) const {
+    for (const Item& i : items_)
+        if (i.id == id && id != 0) return &i;
+    return nullptr;
+}
+
+int PopupMenu::track(Window* owner, Point screen) const {
+    CommonDialogHandler* handler = commonDialogHandler();
+    int chosen = handler->popupMenu(*this, owner, screen);
+    const Item* item = find(chosen);
+    if (!item || item->state == MenuItemState::disabled) return 0;
+    return chosen;
+}
+
+}  // namespace ui

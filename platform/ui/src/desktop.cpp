@@ -1,0 +1,382 @@
+#include "ui/desktop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+
+// Timers fire no more often than this, as with the classic system.
+constexpr uint64_t kMinTimerMs = 10;
+// A headless modal run waits for timers at most this long before it gives up.
+constexpr uint64_t kHeadlessWaitLimitMs = 10 * 60 * 1000;
+
+// Input of a modal run when nobody else supplies any: only timers can
+// happen, so wait for the next one, up to a limit.
+class HeadlessInput : public InputSource {
+public:
+    void modalStarted(Window&) override { starts_.push_back(desktop().clock().nowMs()); }
+    bool waitForInput(Window& modalWindow) override {
+        uint64_t start = starts_.empty() ? 0 : starts_.back();
+        uint64_t due = 0;
+        if (desktop().nextTimerDue(due) && due <= start + kHeadlessWaitLimitMs) {
+            desktop().clock().waitUntil(due);
+            return true;
+        }
+        std::fprintf(stderr, "%s: no input can arrive; closed\n", modalWindow.text().c_str());
+        if (!starts_.empty()) starts_.pop_back();
+        return false;
+    }
+
+private:
+    std::vector<uint64_t> starts_;
+};
+
+HeadlessInput& headlessInput() {
+    static HeadlessInput input;
+    return input;
+}
+
+}  // namespace
+
+Desktop& desktop() {
+    // Never destroyed: windows held by other static objects may outlive
+    // every other static.
+    static Desktop* instance = new Desktop;
+    return *instance;
+}
+
+Desktop::Desktop() : realClock_(std::make_unique<RealClock>()), clock_(realClock_.get()) {}
+
+Desktop::~Desktop() = default;
+
+Window* Desktop::fromHandle(WindowHandle handle) const {
+    auto it = windows_.find(handle.serial());
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+WindowHandle Desktop::registerWindow(Window& window) {
+    WindowHandle h(nextSerial_++);
+    windows_[h.serial()] = &window;
+    return h;
+}
+
+void Desktop::unregisterWindow(Window& window) {
+    WindowHandle h = window.handle();
+    windows_.erase(h.serial());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [&](const Timer& t) { return t.window == h; }),
+                  timers_.end());
+    if (focus_ == h) focus_ = {};
+    if (active_ == h) active_ = {};
+    if (capture_ == h) capture_ = {};
+}
+
+void Desktop::addTopLevel(Window& window) { topLevels_.insert(topLevels_.begin(), &window); }
+
+void Desktop::removeTopLevel(Window& window) {
+    topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), &window), topLevels_.end());
+}
+
+void Desktop::raiseTopLevel(Window& window) {
+    removeTopLevel(window);
+    topLevels_.insert(topLevels_.begin(), &window);
+}
+
+void Desktop::deferDelete(std::unique_ptr<Window> window) { graveyard_.push_back(std::move(window)); }
+
+void Desktop::collectGarbage() {
+    // Freeing one window may destroy others and add to the list.
+    while (!graveyard_.empty()) {
+        std::vector<std::unique_ptr<Window>> dead = std::move(graveyard_);
+        graveyard_.clear();
+        dead.clear();
+    }
+}
+
+void Desktop::reset() {
+    std::vector<WindowHandle> tops;
+    for (Window* w : topLevels_) tops.push_back(w->handle());
+    for (WindowHandle h : tops)
+        if (Window* w = h.get()) w->destroy();
+    posted_.clear();
+    timers_.clear();
+    focus_ = active_ = capture_ = {};
+    cursor_ = Cursor::arrow;
+    modifiers_ = {};
+    clipboard_.clear();
+    spy_ = nullptr;
+    collectGarbage();
+}
+
+Window* Desktop::windowAt(Point screen) const {
+    const Window* found = nullptr;
+    for (Window* top : topLevels_) {
+        if (top->isVisible() && top->windowRect().contains(screen)) {
+            found = top;
+            break;
+        }
+    }
+    if (!found) return nullptr;
+    // Descend to the deepest child under the point, skipping windows that
+    // let the mouse pass through to those below them.
+    for (;;) {
+        const Window* next = nullptr;
+        for (Window* c : found->children()) {
+            if (c->hasStyle(style::visible) && !c->hitTransparent() && c->windowRect().contains(screen)) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) break;
+        found = next;
+    }
+    return const_cast<Window*>(found);
+}
+
+bool Desktop::setFocus(Window* window) {
+    if (window && (!window->isLive() || !window->isVisible() || !window->isEnabled())) return false;
+    Window* old = focus();
+    if (old == window) return true;
+    WindowHandle target = window ? window->handle() : WindowHandle{};
+    if (window) {
+        Window* top = window->topLevel();
+        if (top != activeWindow()) setForeground(top);
+    }
+    if (old) {
+        // The old window hears of the move before anything else happens.
+        Message m;
+        m.code = msg::killFocus;
+        m.source = window;
+        focus_ = {};
+        send(*old, m);
+    }
+    Window* now = target.get();
+    if (window && !now) return false;  // destroyed while the old one lost the focus
+    focus_ = target;
+    if (now) {
+        Message m;
+        m.code = msg::setFocus;
+        m.source = old && old->isLive() ? old : nullptr;
+        send(*now, m);
+    }
+    return true;
+}
+
+void Desktop::setForeground(Window* window) {
+    if (!window) return;
+    Window* top = window->topLevel();
+    raiseTopLevel(*top);
+    Window* old = activeWindow();
+    if (old == top) return;
+    active_ = top->handle();
+    if (old) old->send(msg::activate, 0);
+    top->send(msg::activate, 1);
+}
+
+void Desktop::setCapture(Window* window) { capture_ = window ? window->handle() : WindowHandle{}; }
+
+void Desktop::releaseCapture() { capture_ = {}; }
+
+bool Desktop::mouseInput(MouseAction action, MouseButton button, Point screen, Modifiers modifiers) {
+    Window* target = capture();
+    if (!target) {
+        target = windowAt(screen);
+        if (!target || !target->isEnabled() || !target->topLevel()->isEnabled()) return false;
+    }
+    modifiers_ = modifiers;
+    WindowHandle h = target->handle();
+    Message m;
+    m.point = target->screenToClient(screen);
+    m.modifiers = modifiers;
+    bool left = button == MouseButton::left;
+    switch (action) {
+    case MouseAction::move: {
+        Message c;
+        c.code = msg::setCursor;
+        c.source = target;
+        if (send(*target, c) == 0) cursor_ = Cursor::arrow;
+        if (!h.isWindow()) return true;
+        m.code = msg::mouseMove;
+        break;
+    }
+    case MouseAction::down:
+        if (target->topLevel() != activeWindow()) setForeground(target->topLevel());
+        if (!h.isWindow()) return true;
+        m.code = left ? msg::leftDown : msg::rightDown;
+        break;
+    case MouseAction::up: m.code = left ? msg::leftUp : msg::rightUp; break;
+    case MouseAction::doubleClick: m.code = left ? msg::leftDoubleClick : msg::rightDoubleClick; break;
+    }
+    send(*target, m);
+    return true;
+}
+
+KeyRoute Desktop::keyInput(Key key, KeyAction action, Modifiers modifiers) {
+    modifiers_ = modifiers;
+    Window* target = focus() ? focus() : activeWindow();
+    if (!target) return KeyRoute::dropped;
+    Message m;
+    m.code = action == KeyAction::down ? msg::keyDown : msg::keyUp;
+    m.wParam = uint64_t(int(key));
+    m.modifiers = modifiers;
+    std::vector<WindowHandle> chain;
+    for (Window* w = target; w; w = w->parent()) chain.push_back(w->handle());
+    WindowHandle targetHandle = target->handle();
+    for (WindowHandle h : chain) {
+        Window* w = h.get();
+        if (!w) continue;
+        if (w->preTranslateMessage(m)) return KeyRoute::translated;
+        if (!targetHandle.isWindow()) return KeyRoute::translated;
+    }
+    send(*target, m);
+    return KeyRoute::delivered;
+}
+
+bool Desktop::charInput(char32_t ch, Modifiers modifiers) {
+    modifiers_ = modifiers;
+    Window* target = focus() ? focus() : activeWindow();
+    if (!target) return false;
+    Message m;
+    m.code = msg::character;
+    m.wParam = uint64_t(ch);
+    m.modifiers = modifiers;
+    std::vector<WindowHandle> chain;
+    for (Window* w = target; w; w = w->parent()) chain.push_back(w->handle());
+    WindowHandle targetHandle = target->handle();
+    for (WindowHandle h : chain) {
+        Window* w = h.get();
+        if (!w) continue;
+        if (w->preTranslateMessage(m) || !targetHandle.isWindow()) return true;
+    }
+    send(*target, m);
+    return true;
+}
+
+int64_t Desktop::deliver(Window& target, const Message& message) {
+    ++deliverDepth_;
+    if (spy_) spy_(target, message);
+    int64_t result = target.handleMessage(message);
+    --deliverDepth_;
+    if (deliverDepth_ == 0) collectGarbage();
+    return result;
+}
+
+int64_t Desktop::send(Window& target, const Message& message) { return deliver(target, message); }
+
+void Desktop::post(Window& target, const Message& message) {
+    if (target.isLive()) posted_.push_back({target.handle(), message});
+}
+
+bool Desktop::pumpPending() {
+    bool did = false;
+    // Messages posted while these are handled wait for the next round, so a
+    // window that posts to itself cannot starve the loop.
+    std::deque<Posted> batch;
+    batch.swap(posted_);
+    for (Posted& p : batch) {
+        if (Window* w = p.target.get()) {
+            deliver(*w, p.message);
+            did = true;
+        }
+    }
+    if (fireDueTimers()) did = true;
+    if (deliverDepth_ == 0) collectGarbage();
+    return did;
+}
+
+void Desktop::runModalLoop(Window& window, const std::function<bool()>& ended,
+                           const std::function<void()>& endWithCancel) {
+    ++modalDepth_;
+    InputSource* source = input_ ? input_ : &headlessInput();
+    WindowHandle h = window.handle();
+    source->modalStarted(window);
+    while (h.isWindow() && !ended()) {
+        if (pumpPending()) continue;
+        if (!h.isWindow() || ended()) break;
+        if (!source->waitForInput(window)) {
+            if (h.isWindow() && !ended()) endWithCancel();
+            break;
+        }
+    }
+    --modalDepth_;
+}
+
+void Desktop::setTimer(Window& window, int timerId, uint64_t intervalMs) {
+    if (!window.isLive()) return;
+    intervalMs = std::max(intervalMs, kMinTimerMs);
+    for (Timer& t : timers_) {
+        if (t.window == window.handle() && t.id == timerId) {
+            t.intervalMs = intervalMs;
+            t.dueMs = clock().nowMs() + intervalMs;
+            t.serial = ++timerSerial_;
+            return;
+        }
+    }
+    timers_.push_back({timerId, window.handle(), intervalMs, clock().nowMs() + intervalMs, nullptr,
+                       ++timerSerial_});
+}
+
+bool Desktop::killTimer(Window& window, int timerId) {
+    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return t.window == window.handle() && t.id == timerId;
+    });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
+    return true;
+}
+
+int Desktop::setTimer(uint64_t intervalMs, TimerRoutine routine) {
+    if (!routine) return 0;
+    intervalMs = std::max(intervalMs, kMinTimerMs);
+    int id = ++nextTimerId_;
+    if (nextTimerId_ >= 0x7FFFFFF0) nextTimerId_ = 0x7F00;
+    timers_.push_back({id, WindowHandle{}, intervalMs, clock().nowMs() + intervalMs, std::move(routine),
+                       ++timerSerial_});
+    return id;
+}
+
+bool Desktop::killTimer(int timerId) {
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const Timer& t) { return !t.window && t.id == timerId; });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
+    return true;
+}
+
+bool Desktop::nextTimerDue(uint64_t& dueMs) const {
+    if (timers_.empty()) return false;
+    dueMs = timers_.front().dueMs;
+    for (const Timer& t : timers_) dueMs = std::min(dueMs, t.dueMs);
+    return true;
+}
+
+bool Desktop::fireDueTimers() {
+    uint64_t now = clock().nowMs();
+    std::vector<std::pair<uint64_t, uint64_t>> due;  // due time, serial
+    for (const Timer& t : timers_)
+        if (t.dueMs <= now) due.push_back({t.dueMs, t.serial});
+    std::sort(due.begin(), due.end());
+    for (auto [when, serial] : due) {
+        (void)when;
+        // Each timer fires once per round; a late periodic timer does not
+        // fire again for the periods it missed.
+        auto it = std::find_if(timers_.begin(), timers_.end(),
+                               [serial = serial](const Timer& t) { return t.serial == serial; });
+        if (it == timers_.end()) continue;  // killed by an earlier one
+        it->dueMs = now + it->intervalMs;
+        int id = it->id;
+        if (it->window) {
+            if (Window* w = it->window.get()) w->send(msg::timer, uint64_t(id));
+        } else {
+            TimerRoutine routine = it->routine;  // the routine may kill its own timer
+            routine(id);
+        }
+    }
+    return !due.empty();
+}
+
+void Desktop::setClock(Clock* clock) { clock_ = clock ? clock : realClock_.get(); }
+
+}  // namespace ui

@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "text_layout.h"
+#include "ui/font.h"
+
+namespace ui {
+
+namespace detail {
+
+namespace {
+
+PangoContext* context() {
+    // Own font map and fixed options: metrics must not depend on a display
+    // or on the machine's font configuration defaults.
+    static PangoContext* ctx = [] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 96.0);
+        PangoContext* c = pango_font_map_create_context(map);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        return c;
+    }();
+    return ctx;
+}
+
+}  // namespace
+
+PangoLayout* newLayout(const Font& font, std::string_view text) {
+    PangoLayout* layout = pango_layout_new(context());
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, substituteFace(font.face).c_str());
+    int pixels = font.height == 0 ? 11 : std::abs(font.height);
+    pixels = std::clamp(pixels, 1, 400);
+    pango_font_description_set_absolute_size(desc, double(pixels) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, PangoWeight(std::clamp(font.weight, 100, 1000)));
+    pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_text(layout, text.data(), int(std::min<size_t>(text.size(), 1 << 20)));
+    return layout;
+}
+
+void layoutSize(PangoLayout* layout, int& width, int& height, int& ascent) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    width = int(std::ceil(double(logical.width) / PANGO_SCALE));
+    height = int(std::ceil(double(logical.height) / PANGO_SCALE));
+    ascent = int(std::lround(double(pango_layout_get_baseline(layout)) / PANGO_SCALE));
+}
+
+}  // namespace detail
+
+Font Font::fromPoints(std::string_view face, int points, int weight) {
+    Font f;
+    f.face = std::string(face);
+    points = std::clamp(points, 1, 300);
+    f.height = -int(std::lround(points * 96.0 / 72.0));
+    f.weight = weight;
+    return f;
+}
+
+std::string substituteFace(std::string_view face) {
+    std::string lower;
+    for (char c : face) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "courier new" || lower == "courier" || lower == "fixedsys" || lower == "lucida console")
+        return "DejaVu Sans Mono";
+    if (lower == "times new roman" || lower == "times" || lower == "ms serif") return "DejaVu Serif";
+    return "DejaVu Sans";
+}
+
+namespace {
+
+struct FontKey {
+    std::string face;
+    int height, weight;
+    bool italic;
+    bool operator<(const FontKey& o) const {
+        return std::tie(face, height, weight, italic) < std::tie(o.face, o.height, o.weight, o.italic);
+    }
+};
+
+}  // namespace
+
+FontMetrics fontMetrics(const Font& font) {
+    static std::map<FontKey, FontMetrics> cache;
+    FontKey key{substituteFace(font.face), font.height, font.weight, font.italic};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    PangoLayout* layout =
+        detail::newLayout(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    int width = 0, height = 0, ascent = 0;
+    detail::layoutSize(layout, width, height, ascent);
+    g_object_unref(layout);
+    FontMetrics m;
+    m.height = height;
+    m.ascent = ascent;
+    m.averageCharWidth = (width / 26 + 1) / 2;
+    if (cache.size() > 256) cache.clear();
+    cache[key] = m;
+    return m;
+}
+
+Size textExtent(const Font& font, std::string_view text) {
+    PangoLayout* layout = detail::newLayout(font, text);
+    int width = 0, height = 0, ascent = 0;
+    detail::layoutSize(layout, width, height, ascent);
+    g_object_unref(layout);
+    return {width, height};
+}
+
+Size dialogBaseUnits(const Font& font) {
+    FontMetrics m = fontMetrics(font);
+    return {std::max(1, m.averageCharWidth), std::max(1, m.height)};
+}
+
+namespace {
+int mulDiv(int value, int num, int den) {
+    int64_t p = int64_t(value) * num;
+    // Round half away from zero, as the classic helper does.
+    int64_t r = p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den);
+    return int(std::clamp<int64_t>(r, -1000000, 1000000));
+}
+}  // namespace
+
+Rect dialogUnitsToPixels(const Rect& u, Size base) {
+    return {mulDiv(u.left, base.width, 4), mulDiv(u.top, base.height, 8), mulDiv(u.right, base.width, 4),
+            mulDiv(u.bottom, base.height, 8)};
+}
+
+}  // namespace ui

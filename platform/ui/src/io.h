@@ -1,0 +1,16 @@
+// Internal: file reads and writes by system path, through the file layer
+// when the build has it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ui::detail {
+
+inline constexpr size_t kMaxUiFileBytes = 256u << 20;
+bool readSystemFile(std::string_view systemPath, std::string& bytes, size_t maxBytes = kMaxUiFileBytes);
+bool writeSystemFile(std::string_view systemPath, std::string_view bytes);
+bool systemFileExists(std::string_view systemPath);
+
+}  // namespace ui::detail

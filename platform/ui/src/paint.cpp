@@ -1,0 +1,282 @@
+#include "ui/paint.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "io.h"
+#include "text_layout.h"
+#include "ui/window.h"
+
+namespace ui {
+
+Color systemColor(SystemColor which) {
+    switch (which) {
+    case SystemColor::window: return Color::fromRgb(0xFFFFFF);
+    case SystemColor::windowText: return Color::fromRgb(0x000000);
+    case SystemColor::buttonFace: return Color::fromRgb(0xD4D0C8);
+    case SystemColor::buttonShadow: return Color::fromRgb(0x808080);
+    case SystemColor::buttonHighlight: return Color::fromRgb(0xFFFFFF);
+    case SystemColor::buttonDarkShadow: return Color::fromRgb(0x404040);
+    case SystemColor::buttonText: return Color::fromRgb(0x000000);
+    case SystemColor::grayText: return Color::fromRgb(0x808080);
+    case SystemColor::highlight: return Color::fromRgb(0x0A246A);
+    case SystemColor::highlightText: return Color::fromRgb(0xFFFFFF);
+    case SystemColor::windowFrame: return Color::fromRgb(0x000000);
+    case SystemColor::infoBackground: return Color::fromRgb(0xFFFFE1);
+    case SystemColor::infoText: return Color::fromRgb(0x000000);
+    }
+    return {};
+}
+
+namespace {
+
+void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0); }
+
+// Copies a bitmap into a new cairo surface (premultiplied); mask 0 pixels
+// become fully transparent.
+cairo_surface_t* surfaceFrom(const Bitmap& bitmap, const Mask* mask) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height());
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < bitmap.width(); ++x) {
+            Color c = bitmap.pixel(x, y);
+            if (mask && !mask->isOpaque(x, y)) c.a = 0;
+            uint32_t a = c.a;
+            row[x] = a << 24 | (c.r * a / 255) << 16 | (c.g * a / 255) << 8 | (c.b * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+Bitmap bitmapFrom(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    Bitmap out(w, h);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    cairo_format_t format = cairo_image_surface_get_format(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = row[x];
+            uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : v >> 24;
+            auto un = [a](uint32_t c) { return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            out.setPixel(x, y, {uint8_t(un((v >> 16) & 0xFF)), uint8_t(un((v >> 8) & 0xFF)), uint8_t(un(v & 0xFF)),
+                                uint8_t(a)});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct DeviceContext::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+};
+
+DeviceContext::DeviceContext(Size size) : impl_(std::make_unique<Impl>()) {
+    size_ = {std::clamp(size.width, 0, int(kMaxBitmapSide)), std::clamp(size.height, 0, int(kMaxBitmapSide))};
+    if (int64_t(size_.width) * size_.height > kMaxBitmapPixels) size_ = {};
+    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size_.width, size_.height);
+    impl_->cr = cairo_create(impl_->surface);
+    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);
+    setColor(impl_->cr, Color::fromRgb(0xFFFFFF));
+    cairo_paint(impl_->cr);
+}
+
+DeviceContext::~DeviceContext() {
+    cairo_destroy(impl_->cr);
+    cairo_surface_destroy(impl_->surface);
+}
+
+void DeviceContext::save() { cairo_save(impl_->cr); }
+void DeviceContext::restore() { cairo_restore(impl_->cr); }
+void DeviceContext::translate(Point offset) { cairo_translate(impl_->cr, offset.x, offset.y); }
+
+void DeviceContext::clip(const Rect& r) {
+    cairo_rectangle(impl_->cr, r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+    cairo_clip(impl_->cr);
+}
+
+void DeviceContext::fillRect(const Rect& r, Color color) {
+    if (r.isEmpty()) return;
+    setColor(impl_->cr, color);
+    cairo_rectangle(impl_->cr, r.left, r.top, r.width(), r.height());
+    cairo_fill(impl_->cr);
+}
+
+void DeviceContext::frameRect(const Rect& r, Color color, int width) {
+    if (r.isEmpty() || width <= 0) return;
+    fillRect({r.left, r.top, r.right, std::min(r.bottom, r.top + width)}, color);
+    fillRect({r.left, std::max(r.top, r.bottom - width), r.right, r.bottom}, color);
+    fillRect({r.left, r.top, std::min(r.right, r.left + width), r.bottom}, color);
+    fillRect({std::max(r.left, r.right - width), r.top, r.right, r.bottom}, color);
+}
+
+void DeviceContext::draw3dRect(const Rect& r, Color topLeft, Color bottomRight) {
+    if (r.isEmpty()) return;
+    fillRect({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
+    fillRect({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
+    fillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    fillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+}
+
+void DeviceContext::line(Point from, Point to, Color color) {
+    setColor(impl_->cr, color);
+    cairo_set_line_width(impl_->cr, 1.0);
+    cairo_move_to(impl_->cr, from.x + 0.5, from.y + 0.5);
+    cairo_line_to(impl_->cr, to.x + 0.5, to.y + 0.5);
+    cairo_stroke(impl_->cr);
+}
+
+void DeviceContext::drawText(const Rect& r, std::string_view text, const Font& font, Color color,
+                             TextAlign align) {
+    if (text.empty()) return;
+    PangoLayout* layout = detail::newLayout(font, text);
+    int w = 0, h = 0, ascent = 0;
+    detail::layoutSize(layout, w, h, ascent);
+    int x = r.left;
+    if (align == TextAlign::center) x = r.left + (r.width() - w) / 2;
+    if (align == TextAlign::right) x = r.right - w;
+    int y = r.top + (r.height() - h) / 2;
+    cairo_save(impl_->cr);
+    cairo_rectangle(impl_->cr, r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+    cairo_clip(impl_->cr);
+    setColor(impl_->cr, color);
+    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_move_to(impl_->cr, x, y);
+    pango_cairo_show_layout(impl_->cr, layout);
+    cairo_restore(impl_->cr);
+    g_object_unref(layout);
+}
+
+Size DeviceContext::textExtent(std::string_view text, const Font& font) const { return ui::textExtent(font, text); }
+
+void DeviceContext::drawBitmap(const Bitmap& bitmap, Point at, const Mask* mask) {
+    if (bitmap.isNull()) return;
+    cairo_surface_t* s = surfaceFrom(bitmap, mask);
+    cairo_set_source_surface(impl_->cr, s, at.x, at.y);
+    cairo_paint(impl_->cr);
+    cairo_surface_destroy(s);
+}
+
+Bitmap DeviceContext::toBitmap() const { return bitmapFrom(impl_->surface); }
+
+// --- Looks ----------------------------------------------------------------
+
+namespace detail {
+void registerPlainLooks(std::map<std::string, PaintRoutine, std::less<>>& table);
+void paintPlainWindow(DeviceContext& dc, const Window& window);
+void paintFrame(DeviceContext& dc, const Window& window);
+}  // namespace detail
+
+namespace {
+std::map<std::string, PaintRoutine, std::less<>>& looks() {
+    static std::map<std::string, PaintRoutine, std::less<>> table = [] {
+        std::map<std::string, PaintRoutine, std::less<>> t;
+        detail::registerPlainLooks(t);
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+void setPaintRoutine(std::string_view className, PaintRoutine routine) {
+    if (routine) looks()[std::string(className)] = routine;
+}
+
+PaintRoutine paintRoutine(std::string_view className) {
+    auto it = looks().find(className);
+    return it == looks().end() ? &detail::paintPlainWindow : it->second;
+}
+
+// --- Rendering ------------------------------------------------------------
+
+namespace {
+
+void paintTree(DeviceContext& dc, Window& window) {
+    detail::paintFrame(dc, window);
+    Rect in = window.nonClientInsets();
+    Rect client = window.clientRect();
+    dc.save();
+    dc.translate({in.left, in.top});
+    dc.clip(client);
+    WindowHandle h = window.handle();
+    window.paintSelf(dc);
+    if (h.isWindow()) {
+        std::vector<WindowHandle> kids;
+        for (Window* c : window.children()) kids.push_back(c->handle());
+        // Bottom of the z-order first, so that the top one ends up in front.
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            Window* c = it->get();
+            if (!c || !c->hasStyle(style::visible)) continue;
+            dc.save();
+            dc.translate(c->rect().topLeft());
+            dc.clip(Rect::fromSize(0, 0, c->rect().width(), c->rect().height()));
+            paintTree(dc, *c);
+            dc.restore();
+        }
+    }
+    dc.restore();
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct ReadCursor {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* c = static_cast<ReadCursor*>(closure);
+    if (c->bytes.size() - c->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(c->bytes.data() + c->at, length, data);
+    c->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Bitmap renderWindow(Window& window) {
+    DeviceContext dc(window.rect().size());
+    if (dc.size().width > 0 && dc.size().height > 0) paintTree(dc, window);
+    return dc.toBitmap();
+}
+
+bool encodePng(const Bitmap& bitmap, std::string& bytes) {
+    bytes.clear();
+    if (bitmap.isNull()) return false;
+    cairo_surface_t* s = surfaceFrom(bitmap, nullptr);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+              cairo_surface_write_to_png_stream(s, appendBytes, &bytes) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+bool decodePng(std::string_view bytes, Bitmap& out) {
+    ReadCursor cursor{bytes, 0};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readBytes, &cursor);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+    if (ok) out = bitmapFrom(s);
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+bool saveWindowPng(Window& window, std::string_view systemPath) {
+    std::string bytes;
+    return encodePng(renderWindow(window), bytes) && detail::writeSystemFile(systemPath, bytes);
+}
+
+}  // namespace ui

@@ -1,0 +1,17 @@
+// Internal: the one pango context all text is measured and drawn with.
+#pragma once
+
+#include <pango/pangocairo.h>
+
+#include <string_view>
+
+#include "ui/font.h"
+
+namespace ui::detail {
+
+// A layout of one line of `text` with `font`; the caller unrefs it.
+PangoLayout* newLayout(const Font& font, std::string_view text);
+// Logical extents of a layout in whole pixels.
+void layoutSize(PangoLayout* layout, int& width, int& height, int& ascent);
+
+}  // namespace ui::detail

@@ -1,0 +1,421 @@
+#include "ui/testing/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../src/io.h"
+
+namespace ui::testing {
+
+namespace {
+
+std::string describe(Window& w) {
+    std::string out;
+    if (auto* d = dynamic_cast<Dialog*>(&w)) out = "dialog " + std::to_string(d->templateId());
+    else out = "window of class " + w.className();
+    return out + " \"" + w.text() + "\"";
+}
+
+// The character a key makes when typed, or 0.
+char32_t characterOf(Key key, Modifiers m) {
+    int k = int(key);
+    if (m.ctrl) return 0;
+    switch (key) {
+    case Key::enter: return '\r';
+    case Key::tab: return '\t';
+    case Key::escape: return 0x1B;
+    case Key::backspace: return 0x08;
+    case Key::space: return ' ';
+    default: break;
+    }
+    if (k >= 'A' && k <= 'Z') return char32_t(m.shift ? k : k - 'A' + 'a');
+    if (k >= '0' && k <= '9') return char32_t(k);
+    return 0;
+}
+
+std::vector<char32_t> decode(std::string_view s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        char32_t v = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k < len && i + size_t(k) < s.size(); ++k) v = v << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        out.push_back(v);
+        i += size_t(len);
+    }
+    return out;
+}
+
+bool hasExtension(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+}  // namespace
+
+Driver::Driver() {
+    Desktop& d = desktop();
+    d.reset();
+    previousInput_ = d.inputSource();
+    d.setInputSource(this);
+    CommonDialogHandler* current = commonDialogHandler();
+    previousHandler_ = dynamic_cast<HeadlessAnswerer*>(current) ? nullptr : current;
+    setCommonDialogHandler(this);
+    d.setClock(&clock_);
+}
+
+Driver::~Driver() {
+    Desktop& d = desktop();
+    // Windows left by the test go now, while the clock and handlers exist.
+    d.reset();
+    d.setClock(nullptr);
+    d.setInputSource(previousInput_);
+    setCommonDialogHandler(previousHandler_);
+}
+
+// --- Handlers -----------------------------------------------------------------
+
+void Driver::onDialog(int templateId, WindowHandler handler) {
+    for (auto& [id, h] : dialogHandlers_) {
+        if (id == templateId) {
+            h = std::move(handler);
+            return;
+        }
+    }
+    dialogHandlers_.emplace_back(templateId, std::move(handler));
+}
+
+void Driver::onWindowClass(std::string className, WindowHandler handler) {
+    classHandlers_.push_back({std::move(className), std::move(handler)});
+}
+
+void Driver::onCaption(std::string caption, WindowHandler handler) {
+    captionHandlers_.push_back({std::move(caption), std::move(handler)});
+}
+
+void Driver::onMessageBox(std::string caption, std::function<int(const MessageBoxRequest&)> answer) {
+    boxHandlers_.emplace_back(std::move(caption), std::move(answer));
+}
+
+void Driver::onFileDialog(std::string title, std::function<bool(FileDialogRequest&)> answer) {
+    fileHandlers_.emplace_back(std::move(title), std::move(answer));
+}
+
+void Driver::onPopupMenu(std::function<int(const PopupMenu&)> answer) { menuHandler_ = std::move(answer); }
+
+void Driver::fail(std::string what) {
+    ADD_FAILURE() << what;
+    failures_.push_back(std::move(what));
+}
+
+Driver::WindowHandler* Driver::handlerFor(Window& window) {
+    if (auto* d = dynamic_cast<Dialog*>(&window)) {
+        for (auto it = dialogHandlers_.rbegin(); it != dialogHandlers_.rend(); ++it)
+            if (it->first == d->templateId()) return &it->second;
+    }
+    for (auto it = captionHandlers_.rbegin(); it != captionHandlers_.rend(); ++it)
+        if (it->key == window.text()) return &it->handler;
+    for (auto it = classHandlers_.rbegin(); it != classHandlers_.rend(); ++it)
+        if (it->key == window.className()) return &it->handler;
+    return nullptr;
+}
+
+// --- Modal runs --------------------------------------------------------------------
+
+void Driver::modalStarted(Window& window) {
+    WindowHandler* found = handlerFor(window);
+    if (!found) {
+        fail("unexpected modal " + describe(window) + "; it was closed");
+        return;  // waitForInput ends the run
+    }
+    WindowHandler handler = *found;  // the handler may register others
+    handler(window);
+}
+
+bool Driver::waitForInput(Window& modalWindow) {
+    // Nothing more will come: the handler has done all it will do. A run
+    // that is still open was not closed by its handler.
+    bool expected = handlerFor(modalWindow) != nullptr;
+    if (expected) fail("modal " + describe(modalWindow) + " was still open after its handler returned");
+    return false;
+}
+
+int Driver::messageBox(const MessageBoxRequest& request) {
+    for (auto it = boxHandlers_.rbegin(); it != boxHandlers_.rend(); ++it) {
+        if (it->first != request.caption) continue;
+        auto answer = it->second;
+        int result = answer(request);
+        if (!request.offers(result)) {
+            fail("message box \"" + request.caption + "\" answered with " + std::to_string(result) +
+                 ", which it does not offer");
+            return request.defaultResult();
+        }
+        return result;
+    }
+    fail("unexpected message box \"" + request.caption + "\": " + request.text);
+    if (request.offers(id::cancel)) return id::cancel;
+    if (request.offers(id::no)) return id::no;
+    return request.defaultResult();
+}
+
+bool Driver::fileDialog(FileDialogRequest& request) {
+    for (auto it = fileHandlers_.rbegin(); it != fileHandlers_.rend(); ++it) {
+        if (it->first != request.title) continue;
+        auto answer = it->second;
+        if (!answer(request)) return false;
+        if (!request.defaultExtension.empty() && !hasExtension(request.fileName))
+            request.fileName += "." + request.defaultExtension;
+        bool exists = detail::systemFileExists(request.fileName);
+        if (request.mode == FileDialogMode::open && request.fileMustExist && !exists) {
+            fail("file dialog \"" + request.title + "\" answered with a missing file: " + request.fileName);
+            return false;
+        }
+        if (request.mode == FileDialogMode::save && request.overwritePrompt && exists) {
+            // The question a real dialog asks, answered by the test like any box.
+            int replace = ui::messageBox(request.owner, request.fileName + " already exists.\nDo you want to replace it?",
+                                         request.title, MessageBoxButtons::yesNo, MessageBoxIcon::warning, 1);
+            if (replace != id::yes) return false;
+        }
+        return true;
+    }
+    fail("unexpected file dialog \"" + request.title + "\"");
+    return false;
+}
+
+int Driver::popupMenu(const PopupMenu& menu, Window*, Point) {
+    if (!menuHandler_) {
+        std::string items;
+        for (const auto& i : menu.items())
+            if (!i.isSeparator()) items += (items.empty() ? "" : ", ") + i.text;
+        fail("unexpected pop-up menu: " + items);
+        return 0;
+    }
+    auto answer = menuHandler_;
+    return answer(menu);
+}
+
+// --- Input ---------------------------------------------------------------------------
+
+bool Driver::usable(Window& window, std::string_view verb) {
+    std::string what = std::string(verb) + " " + window.className() + " " + std::to_string(window.id());
+    if (!window.isLive()) {
+        fail(what + ": the window is gone");
+        return false;
+    }
+    if (!window.isVisible()) {
+        fail(what + ": the window is hidden");
+        return false;
+    }
+    if (!window.isEnabled() || !window.topLevel()->isEnabled()) {
+        fail(what + ": the window is disabled");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::mouse(Window& window, MouseAction action, MouseButton button, Point client, Modifiers m) {
+    Point screen = window.clientToScreen(client);
+    return desktop().mouseInput(action, button, screen, m);
+}
+
+bool Driver::clickAt(Window& window, Point client, MouseButton button) {
+    if (!usable(window, "click")) return false;
+    Point screen = window.clientToScreen(client);
+    Window* hit = desktop().windowAt(screen);
+    if (!hit || (!hit->isSelfOrDescendantOf(&window) && !window.isSelfOrDescendantOf(hit))) {
+        fail("click on " + window.className() + " " + std::to_string(window.id()) + " lands on " +
+             (hit ? hit->className() + " " + std::to_string(hit->id()) : std::string("nothing")));
+        return false;
+    }
+    if (!mouse(window, MouseAction::down, button, client, noModifiers)) return false;
+    desktop().mouseInput(MouseAction::up, button, screen, noModifiers);
+    return true;
+}
+
+bool Driver::click(Window& window) { return clickAt(window, window.clientRect().center()); }
+
+bool Driver::click(Window& root, int controlId) {
+    Window* w = find(root, controlId);
+    if (!w) {
+        fail("click: no control " + std::to_string(controlId) + " in " + describe(root));
+        return false;
+    }
+    return click(*w);
+}
+
+bool Driver::doubleClick(Window& window) {
+    if (!usable(window, "double click")) return false;
+    Point c = window.clientRect().center();
+    WindowHandle h = window.handle();
+    if (!mouse(window, MouseAction::down, MouseButton::left, c, noModifiers)) return false;
+    Point screen = window.clientToScreen(c);
+    desktop().mouseInput(MouseAction::up, MouseButton::left, screen, noModifiers);
+    if (!h.isWindow()) return true;
+    desktop().mouseInput(MouseAction::doubleClick, MouseButton::left, screen, noModifiers);
+    desktop().mouseInput(MouseAction::up, MouseButton::left, screen, noModifiers);
+    return true;
+}
+
+bool Driver::rightClick(Window& window) { return clickAt(window, window.clientRect().center(), MouseButton::right); }
+
+bool Driver::drag(Window& window, Point from, Point to, Modifiers m) {
+    if (!usable(window, "drag")) return false;
+    Point a = window.clientToScreen(from), b = window.clientToScreen(to);
+    if (!desktop().mouseInput(MouseAction::down, MouseButton::left, a, m)) return false;
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        Point p{a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps};
+        desktop().mouseInput(MouseAction::move, MouseButton::left, p, m);
+    }
+    desktop().mouseInput(MouseAction::up, MouseButton::left, b, m);
+    return true;
+}
+
+bool Driver::keyDown(Key key, Modifiers m) {
+    if (desktop().keyInput(key, KeyAction::down, m) == KeyRoute::dropped) {
+        fail("key down: no window to take it");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::keyUp(Key key, Modifiers m) {
+    if (desktop().keyInput(key, KeyAction::up, m) == KeyRoute::dropped) {
+        fail("key up: no window to take it");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::pressKey(Key key, Modifiers m) {
+    KeyRoute route = desktop().keyInput(key, KeyAction::down, m);
+    if (route == KeyRoute::dropped) {
+        fail("press key: no window to take it");
+        return false;
+    }
+    // A key the dialog manager took makes no character.
+    char32_t ch = characterOf(key, m);
+    if (route == KeyRoute::delivered && ch) desktop().charInput(ch, m);
+    desktop().keyInput(key, KeyAction::up, m);
+    return true;
+}
+
+bool Driver::type(std::string_view text) {
+    if (!desktop().focus()) {
+        fail("type \"" + std::string(text) + "\": no window has the focus");
+        return false;
+    }
+    for (char32_t ch : decode(text)) {
+        if (ch == '\n') {
+            pressKey(Key::enter);
+            continue;
+        }
+        if (ch == '\t') {
+            pressKey(Key::tab);
+            continue;
+        }
+        bool upper = ch >= 'A' && ch <= 'Z';
+        bool lowerCase = ch >= 'a' && ch <= 'z';
+        bool digit = ch >= '0' && ch <= '9';
+        if (upper || lowerCase || digit || ch == ' ') {
+            Key key = ch == ' ' ? Key::space : Key(int(lowerCase ? ch - 'a' + 'A' : ch));
+            Modifiers m{upper, false};
+            if (desktop().keyInput(key, KeyAction::down, m) == KeyRoute::delivered) desktop().charInput(ch, m);
+            desktop().keyInput(key, KeyAction::up, m);
+        } else {
+            desktop().charInput(ch, noModifiers);
+        }
+    }
+    return true;
+}
+
+bool Driver::choose(ComboBox& combo, int index) {
+    if (!usable(combo, "choose in")) return false;
+    if (index < 0 || index >= combo.count()) {
+        fail("choose: combo box " + std::to_string(combo.id()) + " has no entry " + std::to_string(index));
+        return false;
+    }
+    return combo.choose(index);
+}
+
+bool Driver::choose(ComboBox& combo, std::string_view itemText) {
+    int index = combo.findStringExact(itemText);
+    if (index < 0) {
+        fail("choose: combo box " + std::to_string(combo.id()) + " has no entry \"" + std::string(itemText) + "\"");
+        return false;
+    }
+    return choose(combo, index);
+}
+
+bool Driver::choose(ListBox& list, int index) {
+    if (!usable(list, "choose in")) return false;
+    if (index < 0 || index >= list.count()) {
+        fail("choose: list box " + std::to_string(list.id()) + " has no entry " + std::to_string(index));
+        return false;
+    }
+    return list.choose(index);
+}
+
+bool Driver::choose(TabControl& tabs, int index) {
+    if (!usable(tabs, "choose in")) return false;
+    if (index < 0 || index >= tabs.count()) {
+        fail("choose: tab control " + std::to_string(tabs.id()) + " has no tab " + std::to_string(index));
+        return false;
+    }
+    return clickAt(tabs, tabs.itemRect(index).center());
+}
+
+bool Driver::check(Button& box, CheckState state) {
+    for (int i = 0; i < 3 && box.isLive() && box.check() != state; ++i)
+        if (!click(box)) return false;
+    if (!box.isLive() || box.check() != state) {
+        fail("check: button " + std::to_string(box.id()) + " does not reach the state " + std::to_string(int(state)));
+        return false;
+    }
+    return true;
+}
+
+void Driver::advanceClock(uint64_t ms) {
+    Desktop& d = desktop();
+    uint64_t target = clock_.nowMs() + ms;
+    // Step from one due time to the next so every timer sees its own time.
+    for (int guard = 0; guard < 1000000; ++guard) {
+        uint64_t due = 0;
+        if (!d.nextTimerDue(due) || due > target) break;
+        clock_.set(due);
+        d.pumpPending();
+    }
+    clock_.set(target);
+    d.pumpPending();
+}
+
+// --- Finding -------------------------------------------------------------------------------
+
+Window* Driver::find(Window& root, int controlId) {
+    if (root.id() == controlId && root.parent()) return &root;
+    return root.findDescendant(controlId);
+}
+
+namespace {
+Window* findClass(Window& root, std::string_view className, int& nth) {
+    for (Window* c : root.children()) {
+        if (c->className() == className && nth-- == 0) return c;
+        if (Window* d = findClass(*c, className, nth)) return d;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Window* Driver::findByClass(Window& root, std::string_view className, int nth) {
+    return findClass(root, className, nth);
+}
+
+Window* Driver::findTopLevel(std::string_view caption) {
+    for (Window* w : desktop().topLevels())
+        if (w->text() == caption) return w;
+    return nullptr;
+}
+
+}  // namespace ui::testing
