@@ -107,6 +107,20 @@ std::string resolveParts(std::string base, std::string_view rest) {
     return base;
 }
 
+// Opens a regular file for reading, -1 for anything else. O_NONBLOCK keeps
+// the open of a named pipe from waiting for a writer; it means nothing for
+// regular files, which are all this accepts.
+int openRegular(const std::string& native) {
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::atomic<unsigned> gTempCounter{0};
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -248,10 +262,10 @@ std::string toSystem(std::string_view nativePath) {
 bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes) {
     std::string native = toNative(systemPath);
     if (native.empty()) return false;
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegular(native);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstat(fd, &st) != 0 ||
         static_cast<uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return false;
@@ -322,13 +336,8 @@ bool removeFile(std::string_view systemPath) {
 bool copyFile(std::string_view from, std::string_view to) {
     std::string source = toNative(from);
     if (source.empty()) return false;
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = openRegular(source);
     if (in < 0) return false;
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
     bool ok = replaceFile(toNative(to), [&](int out) {
         char buffer[65536];
         for (;;) {

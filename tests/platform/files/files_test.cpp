@@ -187,6 +187,21 @@ TEST_F(FilesTest, OversizedAndNonFileReadsAreRefused) {
     EXPECT_EQ(bytes, "unchanged");
 }
 
+// Entries that are no regular files are refused at once: a named pipe with
+// no writer must not make a read wait, a device must not be read forever.
+TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((root + "/c/pipe").c_str(), 0600), 0);
+    std::string bytes = "unchanged";
+    EXPECT_FALSE(files::readFile("C:\\pipe", bytes));
+    EXPECT_FALSE(files::copyFile("C:\\pipe", "C:\\copy"));
+    EXPECT_FALSE(files::isFile("C:\\pipe"));
+    EXPECT_FALSE(files::readFile("Z:\\dev\\zero", bytes));
+    EXPECT_FALSE(files::copyFile("Z:\\dev\\zero", "C:\\copy"));
+    EXPECT_EQ(bytes, "unchanged");
+    EXPECT_FALSE(files::exists("C:\\copy"));
+    EXPECT_TRUE(files::findFiles("C:\\", "*", false).empty());  // a pipe is no file
+}
+
 TEST_F(FilesTest, EntriesFoldersCopiesAndTimes) {
     EXPECT_TRUE(files::createFolder("C:\\a\\b\\c\\"));
     EXPECT_TRUE(files::isFolder("C:\\a\\b\\c"));
