@@ -86,6 +86,7 @@ void Sheet::adjustFormulas(bool rows, int at, int count, bool insert) {
         if (v >= at + count) { v -= count; return true; }
         return v < at;
     };
+    bool changed = false;
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
         FormulaSlot& s = slots_[i];
         if (!s.alive) continue;
@@ -113,6 +114,7 @@ void Sheet::adjustFormulas(bool rows, int at, int count, bool insert) {
                     hi = newHi;
                 }
             }
+            if (!insert) changed = true;
             if (!ok) {
                 Token e;
                 e.op = Op::Error;
@@ -122,7 +124,9 @@ void Sheet::adjustFormulas(bool rows, int at, int count, bool insert) {
         }
     }
     dependentsValid_ = false;
-    if (options_[option::AutoCalc]) recalc();
+    // An insertion moves every reference with its cell (a block that grows
+    // takes in only empty cells), so no value changes; a deletion can.
+    if (changed && options_[option::AutoCalc]) recalc();
 }
 
 // ---- Dependents -------------------------------------------------------------------------
@@ -157,8 +161,7 @@ void Sheet::precedents(const FormulaSlot& slot, std::vector<std::uint32_t>& out)
             int r1 = std::min(t.r1, t.r2), r2 = std::max(t.r1, t.r2);
             int rEnd = std::min<int>(r2, static_cast<int>(rows_.size()) - 1);
             for (int r = r1; r <= rEnd; ++r) {
-                const Row* row = rows_[r].get();
-                if (!row) continue;
+                const Row* row = &rows_[r];
                 int cEnd = std::min<int>(c2, static_cast<int>(row->cells.size()) - 1);
                 for (int c = c1; c <= cEnd; ++c)
                     if (row->cells[c].formula) out.push_back(row->cells[c].formula - 1);
@@ -250,7 +253,7 @@ bool Sheet::evaluateOrder(const std::vector<std::uint32_t>& roots, bool all, std
 }
 
 void Sheet::afterChange(int ci, int ri) {
-    if (!options_[option::AutoCalc] || recalculating_) return;
+    if (!options_[option::AutoCalc] || recalculating_ || slots_.size() == freeSlots_.size()) return;
     if (!dependentsValid_) rebuildDependents();
     // Collect what depends on the changed cell, breadth first.
     std::uint32_t member = ++walkMark_;
@@ -496,8 +499,7 @@ private:
     void forEachCell(const Operand& o, F f) const {
         int rEnd = std::min<int>(o.r2, static_cast<int>(sheet_.rows_.size()) - 1);
         for (int r = o.r1; r <= rEnd; ++r) {
-            const Sheet::Row* row = sheet_.rows_[r].get();
-            if (!row) continue;
+            const Sheet::Row* row = &sheet_.rows_[r];
             int cEnd = std::min<int>(o.c2, static_cast<int>(row->cells.size()) - 1);
             for (int c = o.c1; c <= cEnd; ++c) {
                 const Sheet::Cell& cellRef = row->cells[c];

@@ -164,8 +164,8 @@ std::string Sheet::saveToText() const {
     for (std::size_t c = 0; c < colWidths_.size() && c <= static_cast<std::size_t>(maxCols_); ++c)
         if (colWidths_[c] >= 0) out += "colwidth " + std::to_string(c) + " " + std::to_string(colWidths_[c]) + "\n";
     for (std::size_t r = 0; r < rows_.size() && r <= static_cast<std::size_t>(maxRows_); ++r)
-        if (rows_[r] && rows_[r]->height >= 0)
-            out += "rowheight " + std::to_string(r) + " " + std::to_string(rows_[r]->height) + "\n";
+        if (rows_[r].height >= 0)
+            out += "rowheight " + std::to_string(r) + " " + std::to_string(rows_[r].height) + "\n";
     for (const Span& s : spans_)
         out += "span " + std::to_string(s.col) + " " + std::to_string(s.row) + " " + std::to_string(s.numCols) + " " +
                std::to_string(s.numRows) + "\n";
@@ -173,8 +173,7 @@ std::string Sheet::saveToText() const {
         out += "function " + e.name + " " + std::to_string(e.minArgs) + " " + std::to_string(e.maxArgs) + " " +
                std::to_string(e.flags) + "\n";
     for (std::size_t r = 0; r < rows_.size() && r <= static_cast<std::size_t>(maxRows_); ++r) {
-        const Row* row = rows_[r].get();
-        if (!row) continue;
+        const Row* row = &rows_[r];
         for (std::size_t c = 0; c < row->cells.size() && c <= static_cast<std::size_t>(maxCols_); ++c) {
             const Cell& cell = row->cells[c];
             if (cell.data.empty() && cell.tag.empty() && !cell.formula && !cell.type && !cell.font && !cell.color &&
@@ -187,7 +186,7 @@ std::string Sheet::saveToText() const {
                 out += " f=";
                 escapeTo(out, s.broken ? s.source : printFormula(s.program, s.col, s.row, RefStyle::A1));
             }
-            if (!cell.tag.empty()) { out += " t="; escapeTo(out, cell.tag); }
+            if (!cell.tag.empty()) { out += " t="; escapeTo(out, *cell.tag.text); }
             if (cell.type) out += " y=" + std::to_string(cell.type);
             if (cell.font) out += " o=" + std::to_string(cell.font);
             if (cell.color) out += " c=" + std::to_string(cell.color);
@@ -435,7 +434,12 @@ private:
             long long id = 0;
             switch (k) {
                 case 'd': if (!unescape(v, cell.data)) return false; break;
-                case 't': if (!unescape(v, cell.tag)) return false; break;
+                case 't': {
+                    std::string tagText;
+                    if (!unescape(v, tagText)) return false;
+                    cell.tag.assign(tagText);
+                    break;
+                }
                 case 'f':
                     if (!unescape(v, formula) || formula.empty() || formula.size() > kMaxFormulaLength + 1) return false;
                     hasFormula = true;

@@ -50,13 +50,14 @@ ErrorCode parseErrorText(std::string_view text) {
 std::string formatNumber(double number) {
     if (!std::isfinite(number)) return std::string(errorText(ErrorCode::Num));
     if (number == 0) return "0";
+    // to_chars rather than printf: recalculation writes every result as text.
     char buf[64];
-    if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
-        std::snprintf(buf, sizeof buf, "%.0f", number);
-        return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%.15g", number);
-    return buf;
+    std::to_chars_result r;
+    if (std::fabs(number) < 1e15 && number == std::trunc(number))
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(number));
+    else
+        r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
 }
 
 std::string valueToText(const Value& value) {
@@ -458,10 +459,10 @@ std::string printRefPart(int col, int row, bool absCol, bool absRow, int hostCol
     if (style == RefStyle::R1C1) {
         s += 'R';
         if (absRow) s += std::to_string(row);
-        else if (row != hostRow) s += "[" + std::to_string(row - hostRow) + "]";
+        else if (row != hostRow) { s += '['; s += std::to_string(row - hostRow); s += ']'; }
         s += 'C';
         if (absCol) s += std::to_string(col);
-        else if (col != hostCol) s += "[" + std::to_string(col - hostCol) + "]";
+        else if (col != hostCol) { s += '['; s += std::to_string(col - hostCol); s += ']'; }
         return s;
     }
     if (absCol) s += '$';
@@ -526,7 +527,8 @@ std::string printFormula(const Program& program, int col, int row, RefStyle styl
                 break;
             case Op::Paren:
                 if (stack.empty()) return "=";
-                stack.back() = "(" + stack.back() + ")";
+                stack.back().insert(stack.back().begin(), '(');
+                stack.back() += ')';
                 break;
             case Op::Call: {
                 if (stack.size() < t.argc) return "=";
@@ -552,7 +554,9 @@ std::string printFormula(const Program& program, int col, int row, RefStyle styl
             }
         }
     }
-    return stack.empty() ? "=" : "=" + stack.back();
+    if (stack.empty()) return "=";
+    stack.back().insert(stack.back().begin(), '=');
+    return std::move(stack.back());
 }
 
 void shiftRelative(Program& program, int dCol, int dRow) {

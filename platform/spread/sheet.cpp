@@ -112,7 +112,7 @@ Sheet& Sheet::operator=(Sheet&&) noexcept = default;
 void Sheet::clearAll() {
     maxRows_ = maxCols_ = 0;
     rows_.clear();
-    rows_.push_back(nullptr);
+    rows_.emplace_back();
     colWidths_.assign(1, -1);
     storedCells_ = 0;
     types_.assign(1, CellType{});
@@ -147,23 +147,22 @@ bool Sheet::isValidCell(int col, int row) const { return colIndex(col) >= 0 && r
 
 const Sheet::Cell* Sheet::findCell(int ci, int ri) const {
     if (ri < 0 || ci < 0 || static_cast<std::size_t>(ri) >= rows_.size()) return nullptr;
-    const Row* r = rows_[ri].get();
-    if (!r || static_cast<std::size_t>(ci) >= r->cells.size()) return nullptr;
-    return &r->cells[ci];
+    const Row& r = rows_[ri];
+    if (static_cast<std::size_t>(ci) >= r.cells.size()) return nullptr;
+    return &r.cells[ci];
 }
 
 Sheet::Cell& Sheet::touchCell(int ci, int ri) {
     if (static_cast<std::size_t>(ri) >= rows_.size()) rows_.resize(ri + 1);
-    auto& r = rows_[ri];
-    if (!r) r = std::make_unique<Row>();
-    if (static_cast<std::size_t>(ci) >= r->cells.size()) {
+    Row& r = rows_[ri];
+    if (static_cast<std::size_t>(ci) >= r.cells.size()) {
         // Grow to the grid's width at once so that filling a row cell by
         // cell does not reallocate for every column.
         std::size_t want = std::max<std::size_t>(ci + 1, std::min<std::size_t>(maxCols_ + 1, ci + 16));
-        storedCells_ += want - r->cells.size();
-        r->cells.resize(want);
+        storedCells_ += want - r.cells.size();
+        r.cells.resize(want);
     }
-    return r->cells[ci];
+    return r.cells[ci];
 }
 
 template <class T>
@@ -313,7 +312,7 @@ bool Sheet::setTag(int col, int row, std::string_view tag) {
 
 const std::string& Sheet::tag(int col, int row) const {
     const Cell* c = findCell(colIndex(col), rowIndex(row));
-    return c ? c->tag : kEmpty;
+    return c && c->tag.text ? *c->tag.text : kEmpty;
 }
 
 bool Sheet::cellText(int col, int row, TextKind kind, std::string& out) const {
@@ -341,8 +340,7 @@ bool Sheet::clearRange(int c1, int r1, int c2, int r2) {
     if (a > c) std::swap(a, c);
     if (b > d) std::swap(b, d);
     for (int ri = b; ri <= d && static_cast<std::size_t>(ri) < rows_.size(); ++ri) {
-        Row* r = rows_[ri].get();
-        if (!r) continue;
+        Row* r = &rows_[ri];
         for (int ci = a; ci <= c && static_cast<std::size_t>(ci) < r->cells.size(); ++ci) {
             Cell& cell = r->cells[ci];
             removeFormula(cell);
@@ -486,14 +484,12 @@ bool Sheet::spanAt(int col, int row, Span& span) const {
 bool Sheet::insertRows(int at, int count) {
     if (recalculating_ || count < 1 || count > kMaxRows || at < 1 || at > maxRows_ + 1) return false;
     if (static_cast<std::size_t>(at) < rows_.size()) {
-        std::vector<std::unique_ptr<Row>> blanks(count);
+        std::vector<Row> blanks(count);
         rows_.insert(rows_.begin() + at, std::make_move_iterator(blanks.begin()), std::make_move_iterator(blanks.end()));
         // Rows pushed past the largest grid are gone; drop their formulas first.
         while (rows_.size() > static_cast<std::size_t>(kMaxRows) + 1) {
-            if (rows_.back()) {
-                for (Cell& c : rows_.back()->cells) removeFormula(c);
-                storedCells_ -= rows_.back()->cells.size();
-            }
+            for (Cell& c : rows_.back().cells) removeFormula(c);
+            storedCells_ -= rows_.back().cells.size();
             rows_.pop_back();
         }
     }
@@ -510,9 +506,8 @@ bool Sheet::deleteRows(int at, int count) {
     std::size_t end = std::min<std::size_t>(rows_.size(), static_cast<std::size_t>(at) + count);
     if (static_cast<std::size_t>(at) < rows_.size()) {
         for (std::size_t r = at; r < end; ++r) {
-            if (!rows_[r]) continue;
-            for (Cell& c : rows_[r]->cells) removeFormula(c);
-            storedCells_ -= rows_[r]->cells.size();
+            for (Cell& c : rows_[r].cells) removeFormula(c);
+            storedCells_ -= rows_[r].cells.size();
         }
         rows_.erase(rows_.begin() + at, rows_.begin() + end);
     }
@@ -531,8 +526,9 @@ bool Sheet::deleteRows(int at, int count) {
 
 bool Sheet::insertCols(int at, int count) {
     if (recalculating_ || count < 1 || count > kMaxCols || at < 1 || at > maxCols_ + 1) return false;
-    for (auto& r : rows_) {
-        if (!r || r->cells.size() <= static_cast<std::size_t>(at)) continue;
+    for (Row& row : rows_) {
+        Row* r = &row;
+        if (r->cells.size() <= static_cast<std::size_t>(at)) continue;
         r->cells.insert(r->cells.begin() + at, count, Cell{});
         storedCells_ += count;
         while (r->cells.size() > static_cast<std::size_t>(kMaxCols) + 1) {
@@ -555,8 +551,9 @@ bool Sheet::insertCols(int at, int count) {
 bool Sheet::deleteCols(int at, int count) {
     if (recalculating_ || count < 1 || at < 1 || at > maxCols_) return false;
     count = std::min(count, maxCols_ - at + 1);
-    for (auto& r : rows_) {
-        if (!r || r->cells.size() <= static_cast<std::size_t>(at)) continue;
+    for (Row& row : rows_) {
+        Row* r = &row;
+        if (r->cells.size() <= static_cast<std::size_t>(at)) continue;
         std::size_t end = std::min<std::size_t>(r->cells.size(), static_cast<std::size_t>(at) + count);
         for (std::size_t c = at; c < end; ++c) removeFormula(r->cells[c]);
         storedCells_ -= end - at;
@@ -648,9 +645,8 @@ bool Sheet::swapRange(int c1, int r1, int c2, int r2, int destCol, int destRow) 
         }
     if (a == 0 || (a == 1 && w >= maxCols_)) {
         for (int y = 0; y < h; ++y) {
-            if (static_cast<std::size_t>(b + y) < rows_.size() && static_cast<std::size_t>(dr + y) < rows_.size() &&
-                rows_[b + y] && rows_[dr + y])
-                std::swap(rows_[b + y]->height, rows_[dr + y]->height);
+            if (static_cast<std::size_t>(b + y) < rows_.size() && static_cast<std::size_t>(dr + y) < rows_.size())
+                std::swap(rows_[b + y].height, rows_[dr + y].height);
         }
     }
     dependentsValid_ = false;
@@ -689,15 +685,14 @@ bool Sheet::setRowHeightInPixels(int row, int px) {
     int ri = rowIndex(row);
     if (ri < 0 || px < 0 || px > 100000) return false;
     if (static_cast<std::size_t>(ri) >= rows_.size()) rows_.resize(ri + 1);
-    if (!rows_[ri]) rows_[ri] = std::make_unique<Row>();
-    rows_[ri]->height = px;
+    rows_[ri].height = px;
     return true;
 }
 
 int Sheet::rowHeightInPixels(int row) const {
     int ri = rowIndex(row);
     if (ri < 0) return 0;
-    if (static_cast<std::size_t>(ri) < rows_.size() && rows_[ri] && rows_[ri]->height >= 0) return rows_[ri]->height;
+    if (static_cast<std::size_t>(ri) < rows_.size() && rows_[ri].height >= 0) return rows_[ri].height;
     return 20;
 }
 

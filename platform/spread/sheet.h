@@ -373,9 +373,22 @@ private:
     friend class Evaluator;
     friend class FileReader;
 
+    // A text most cells never have, kept out of line so that a cell stays
+    // one cache line.
+    struct SideText {
+        std::unique_ptr<std::string> text;
+        SideText() = default;
+        SideText(const SideText& o) : text(o.text ? std::make_unique<std::string>(*o.text) : nullptr) {}
+        SideText(SideText&&) noexcept = default;
+        SideText& operator=(const SideText& o) { if (this != &o) text = o.text ? std::make_unique<std::string>(*o.text) : nullptr; return *this; }
+        SideText& operator=(SideText&&) noexcept = default;
+        bool empty() const { return !text || text->empty(); }
+        void clear() { text.reset(); }
+        void assign(std::string_view v) { if (v.empty()) text.reset(); else text = std::make_unique<std::string>(v); }
+    };
     struct Cell {
         std::string data;
-        std::string tag;
+        SideText tag;
         std::uint32_t formula = 0;  // slot + 1, 0 = none
         std::uint32_t type = 0;     // index into types_
         std::uint32_t font = 0;     // index into fonts_
@@ -428,7 +441,7 @@ private:
     void clearAll();
 
     int maxRows_ = 0, maxCols_ = 0;
-    std::vector<std::unique_ptr<Row>> rows_;  // index 0 = header row
+    std::vector<Row> rows_;  // index 0 = header row; an empty row holds no cells
     std::vector<int> colWidths_;              // index 0 = header column, -1 default
     std::size_t storedCells_ = 0;
     std::vector<CellType> types_;
