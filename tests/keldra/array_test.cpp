@@ -90,7 +90,8 @@ TEST_F(KryArray, CopiesAreDeepAndDestructionDeletes) {
         assigned.append(Tracked(1));
         assigned = copy;
         EXPECT_EQ(values(assigned), (std::vector<int>{11, 20, 30}));
-        assigned = assigned;  // self-assignment keeps the elements
+        Kry_Array<Tracked>& same = assigned;
+        assigned = same;  // self-assignment keeps the elements
         EXPECT_EQ(values(assigned), (std::vector<int>{11, 20, 30}));
         EXPECT_EQ(Tracked::alive, 9);
         Kry_Array<Tracked> moved(std::move(copy));

@@ -280,14 +280,23 @@ TEST_F(FilesTest, FindFilesSortsAndRecursesAndKeepsTheFolderText) {
 
 TEST_F(FilesTest, DefaultDriveRootComesFromTheEnvironment) {
     files::setDriveRoot("");
-    const char* old = std::getenv("ARDOVAN_DRIVES");
-    std::string saved = old ? old : "";
+    const char* oldDrives = std::getenv("ARDOVAN_DRIVES");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string savedDrives = oldDrives ? oldDrives : "", savedXdg = oldXdg ? oldXdg : "";
+    std::string savedHome = oldHome ? oldHome : "";
     ::setenv("ARDOVAN_DRIVES", "/some/where/", 1);
     EXPECT_EQ(files::driveRoot(), "/some/where");
+    EXPECT_EQ(files::toNative("D:\\x"), "/some/where/d/x");
     ::unsetenv("ARDOVAN_DRIVES");
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
     EXPECT_EQ(files::driveRoot(), "/xdg/ardovan/drives");
-    if (old) ::setenv("ARDOVAN_DRIVES", saved.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(files::driveRoot(), "/home/someone/.local/share/ardovan/drives");
+    if (oldDrives) ::setenv("ARDOVAN_DRIVES", savedDrives.c_str(), 1);
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
     files::setDriveRoot(root);
 }
 
