@@ -499,7 +499,14 @@ std::string printFormula(const Program& program, int col, int row, RefStyle styl
     std::vector<std::string> stack;
     for (const Token& t : program.code) {
         switch (t.op) {
-            case Op::Number: stack.push_back(formatNumber(t.number)); break;
+            case Op::Number: {
+                // The shortest text that reads back as the same double, so a
+                // printed formula computes exactly what was entered.
+                char buf[64];
+                auto r = std::to_chars(buf, buf + sizeof buf, t.number);
+                stack.emplace_back(buf, r.ptr);
+                break;
+            }
             case Op::Bool: stack.push_back(t.number != 0 ? "TRUE" : "FALSE"); break;
             case Op::Error: stack.emplace_back(errorText(static_cast<ErrorCode>(t.index))); break;
             case Op::Missing: stack.emplace_back(); break;

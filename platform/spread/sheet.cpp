@@ -352,6 +352,54 @@ bool Sheet::clearRange(int c1, int r1, int c2, int r2) {
     return true;
 }
 
+std::string Sheet::clipText(int c1, int r1, int c2, int r2) const {
+    int a = colIndex(c1), b = rowIndex(r1), c = colIndex(c2), d = rowIndex(r2);
+    if (a < 0 || b < 0 || c < 0 || d < 0) return {};
+    if (a > c) std::swap(a, c);
+    if (b > d) std::swap(b, d);
+    std::string out;
+    for (int ri = b; ri <= d; ++ri) {
+        for (int ci = a; ci <= c; ++ci) {
+            if (ci > a) out += '\t';
+            if (const Cell* cell = findCell(ci, ri)) out += cell->data;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool Sheet::pasteText(int col, int row, std::string_view text) {
+    int c0 = colIndex(col), r0 = rowIndex(row);
+    if (c0 < 0 || r0 < 0 || recalculating_) return false;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    bool changed = false;
+    int ri = r0;
+    std::size_t pos = 0;
+    while (pos <= text.size() && ri <= maxRows_) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        int ci = c0;
+        std::size_t p = 0;
+        while (p <= line.size() && ci <= maxCols_) {
+            std::size_t tab = line.find('\t', p);
+            std::string_view item = line.substr(p, tab == std::string_view::npos ? std::string_view::npos : tab - p);
+            if (!isLocked(ci, ri) && (data(ci, ri) != item || hasFormula(ci, ri))) {
+                setData(ci, ri, item);
+                changed = true;
+            }
+            ++ci;
+            if (tab == std::string_view::npos) break;
+            p = tab + 1;
+        }
+        ++ri;
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    return changed;
+}
+
 // ---- Formats ---------------------------------------------------------------------------
 
 namespace {

@@ -217,6 +217,14 @@ public:
     // Empties content, formulas and tags of a block (types stay).
     bool clearRange(int c1, int r1, int c2, int r2);
 
+    // Clipboard form of a block: the data texts, cells separated by tab,
+    // rows ended by CR LF. Header coordinates are allowed.
+    std::string clipText(int c1, int r1, int c2, int r2) const;
+    // Writes such a text with its first cell at (col, row): what reaches
+    // past the counts is dropped, locked cells are skipped. Answers whether
+    // any cell changed.
+    bool pasteText(int col, int row, std::string_view text);
+
     // ---- Cell types, locks, fonts, colours -------------------------------
     bool setCellType(int col, int row, const CellType& type);
     bool setCellTypeRange(int c1, int r1, int c2, int r2, const CellType& type);

@@ -139,6 +139,20 @@ TEST_F(FormulaSheet, ReferenceStylesEnterAndShowTheSameReferences) {
     EXPECT_EQ(sheet.formula(5, 10), "=$A$1+A2");
 }
 
+TEST_F(FormulaSheet, PrintedFormulasKeepEveryDigitOfTheirNumbers) {
+    // Shown values round to 15 digits, formula texts must not: a saved and
+    // reloaded formula has to compute exactly what was entered.
+    const char* texts[] = {"=0.30000000000000004*1", "=2.2222222222222223e+22+1", "=1e-300*A1", "=123456789012345680000"};
+    for (const char* t : texts) {
+        ASSERT_TRUE(sheet.setFormula(5, 10, t)) << t;
+        Program p;
+        ASSERT_TRUE(compileFormula(sheet.formula(5, 10), 5, 10, RefStyle::A1, p));
+        Program q;
+        ASSERT_TRUE(compileFormula(t, 5, 10, RefStyle::A1, q));
+        EXPECT_EQ(p.code[0].number, q.code[0].number) << t << " printed as " << sheet.formula(5, 10);
+    }
+}
+
 TEST_F(FormulaSheet, CustomFunctionsReceiveReferencesUnevaluated) {
     std::vector<ValueRecord> seen;
     auto record = [&](Sheet& s, ValueRecord& result, std::span<const ValueRecord> args) {

@@ -311,5 +311,25 @@ TEST(SpreadSheet, OptionsActiveCellSelectionAndEditSelection) {
     EXPECT_EQ(s.value(2, 2), "2");
 }
 
+TEST(SpreadSheet, ClipboardTextOfABlock) {
+    Sheet s = grid(3, 3);
+    s.setData(1, 1, "a");
+    s.setData(2, 1, "b");
+    s.setData(1, 2, "c");
+    s.setFormula(2, 2, "=1+1");
+    EXPECT_EQ(s.clipText(1, 1, 2, 2), "a\tb\r\nc\t2\r\n");
+    // Pasting: lines end in LF or CR LF, what passes the counts is dropped,
+    // a locked cell keeps its text.
+    s.setLock(2, 3, true);
+    s.setData(2, 3, "locked");
+    EXPECT_TRUE(s.pasteText(2, 2, "x\ty\tz\r\np\tq\nlost\n"));
+    EXPECT_EQ(s.data(2, 2), "x");
+    EXPECT_FALSE(s.hasFormula(2, 2));
+    EXPECT_EQ(s.data(3, 2), "y");
+    EXPECT_EQ(s.data(2, 3), "locked");
+    EXPECT_EQ(s.data(3, 3), "q");
+    EXPECT_FALSE(s.pasteText(3, 3, "q")) << "nothing changed";
+}
+
 }  // namespace
 }  // namespace spread
