@@ -3,6 +3,7 @@
 #include "os/commandline.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,11 @@ bool startDetached(const std::string& executable, const std::vector<std::string>
             ::_exit(1);
         }
         if (program == 0) {
+            // The program starts with no signal blocked, whatever the caller
+            // had blocked in its own threads.
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::execv(executable.c_str(), argv.data());
             const int error = errno;
             [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);

@@ -13,7 +13,8 @@ namespace os {
 // process is not waited for, runs in a session of its own (no controlling
 // terminal, outside the caller's process group) and is not the caller's child,
 // so it leaves no zombie behind and lives on after the caller ends. It inherits
-// the caller's working folder, environment and standard streams.
+// the caller's working folder, environment and standard streams, but no
+// blocked signals.
 //
 // Returns true when the program was started, false when it could not be
 // (missing, not executable, not a program, or a name or argument with a zero

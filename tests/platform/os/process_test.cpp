@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <pthread.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,7 @@ protected:
                     "printf 'cwd=%s\\n' \"$(pwd)\" >> \"$out.tmp\"\n"
                     "printf 'sid=%s\\n' \"$(cut -d' ' -f6 /proc/$$/stat)\" >> \"$out.tmp\"\n"
                     "printf 'ppid=%s\\n' \"$PPID\" >> \"$out.tmp\"\n"
+                    "printf 'blocked=%s\\n' \"$(sed -n 's/^SigBlk:[[:space:]]*//p' /proc/$$/status)\" >> \"$out.tmp\"\n"
                     "mv \"$out.tmp\" \"$out\"\n");
     }
     void TearDown() override {
@@ -88,6 +91,17 @@ TEST_F(DetachedStart, KeepsTheWorkingFolderAndRunsInItsOwnSessionOutsideTheCalle
     EXPECT_NE(line(text, "sid"), "");
     EXPECT_NE(line(text, "sid"), std::to_string(::getsid(0)));
     EXPECT_NE(line(text, "ppid"), std::to_string(::getpid()));
+}
+
+TEST_F(DetachedStart, ProgramStartsWithNoSignalBlocked) {
+    sigset_t usr1, previous;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &usr1, &previous), 0);
+    const bool started = os::startDetached(recorder_, "");
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(line(record(recorder_), "blocked"), "0000000000000000");
 }
 
 TEST_F(DetachedStart, ReturnsWithoutWaitingForTheProgram) {
