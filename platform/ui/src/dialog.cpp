@@ -178,6 +178,9 @@ void flatten(const Window* root, std::vector<Window*>& out) {
             continue;
         }
         out.push_back(c);
+        // Pages held by a control (a tab control's child dialogs) follow it.
+        for (Window* page : c->children())
+            if (page->hasStyle(style::controlParent) && page->isVisible() && page->isEnabled()) flatten(page, out);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     const Bitmap& bitmap() const { return bitmap_; }
     void setIcon(const Icon& icon) { icon_ = icon; }
     const Icon& icon() const { return icon_; }
+    // Plain text and pictures let the mouse through unless they notify.
+    bool hitTransparent() const override { return !hasStyle(style::stat::notify); }
 
 protected:
     void onCreate() override;
@@ -80,6 +82,8 @@ public:
 
     bool acceptsFocus() const override;
     unsigned dialogKeys() const override;
+    // A group box lets the mouse through to the controls inside it.
+    bool hitTransparent() const override { return kind() == style::button::groupBox; }
 
 protected:
     void onMouseDown(MouseButton, Point, Modifiers) override;
