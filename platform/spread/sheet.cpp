@@ -248,8 +248,13 @@ std::string Sheet::value(int col, int row) const {
         if (type.kind == CellKind::ComboBox) return "-1";
         return {};
     }
-    if (c->formula) return valueToText(slots_[c->formula - 1].result);
     const CellType& type = types_[c->type];
+    if (c->formula) {
+        const Value& v = slots_[c->formula - 1].result;
+        bool number = type.kind == CellKind::Number || type.kind == CellKind::Currency ||
+                      type.kind == CellKind::Percent || type.kind == CellKind::Integer;
+        return number && v.type == Value::Type::Number ? fixedText(v.number, type.decimals) : valueToText(v);
+    }
     switch (type.kind) {
         case CellKind::ComboBox: {
             for (std::size_t i = 0; i < type.items.size(); ++i)

@@ -104,6 +104,10 @@ TEST(SpreadSheet, CellTypesReadAndWriteValues) {
     s.setValue(2, 1, "1");
     s.setFormula(1, 3, "=A1*10+B1");
     EXPECT_EQ(s.value(1, 3), "11");
+    // A formula in a number cell shows its result with the cell's decimals.
+    s.setFormula(3, 1, "=1/3");
+    EXPECT_EQ(s.value(3, 1), "0.33");
+    EXPECT_EQ(s.data(3, 1), "0.333333333333333");
 
     // The cell editor applies case and maximum length of edit cells.
     s.setActiveCell(4, 1);
