@@ -120,6 +120,11 @@ void Button::onKeyUp(Key key, Modifiers) {
     click();
 }
 
+bool Button::onEraseBackground(DeviceContext& dc) {
+    if (kind() == style::button::groupBox) return true;
+    return Window::onEraseBackground(dc);
+}
+
 void Button::onSetFocus(Window*) {
     if (hasStyle(style::button::notify)) notifyParent(notify::buttonSetFocus);
 }

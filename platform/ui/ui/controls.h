@@ -93,6 +93,8 @@ protected:
     void onKeyUp(Key, Modifiers) override;
     void onSetFocus(Window*) override;
     void onKillFocus(Window*) override;
+    // A group box leaves its inside alone: the controls it frames lie below it.
+    bool onEraseBackground(DeviceContext& dc) override;
 
 private:
     CheckState check_ = CheckState::unchecked;
