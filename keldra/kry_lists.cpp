@@ -105,7 +105,7 @@ Kry_String findNonExistingString(const Kry_StringArray& existing, const Kry_Stri
     if (!existing.contains(seed, false)) return seed;
     Kry_String base = stripNumbersAtEnd(seed);
     std::string number = seed.str().substr(static_cast<size_t>(base.length()));
-    if (number.empty()) number = "0";
+    if (number.empty()) number.push_back('0');
     // Every candidate is new, so at most existing.length() of them can be
     // taken: the loop ends.
     for (;;) {

@@ -389,7 +389,7 @@ std::vector<std::string> findFiles(std::string_view folder, std::string_view pat
     std::vector<std::string> out;
     std::string native = toNative(folder);
     if (native.empty() && !folder.empty()) return out;
-    if (native.empty()) native = ".";
+    if (native.empty()) native.push_back('.');  // the working folder
     std::string prefix;
     for (char c : folder) prefix += c == '/' ? '\\' : c;
     if (!prefix.empty() && prefix.back() != '\\') prefix += '\\';
