@@ -419,3 +419,17 @@ Window* Driver::findTopLevel(std::string_view caption) {
 }
 
 }  // namespace ui::testing
+
+// Fontconfig, pango and glib keep caches for the life of the process that
+// the leak checker of sanitizer builds reports at exit. They are not ours
+// and not leaks of the program; every test program with the driver says so.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n";
+}
