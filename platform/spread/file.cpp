@@ -30,7 +30,8 @@
 // a loaded check box shows the window layer's default pictures.
 //
 // Reading is strict: an unknown line, a number out of range, a cell outside
-// the size, an overlapping span or a missing "end" refuses the whole file.
+// the size, an overlapping span, more than 4096 spans or a missing "end"
+// refuses the whole file.
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -49,6 +50,7 @@ constexpr std::string_view kMagic = "ARDOVAN-GRID";
 constexpr int kVersion = 1;
 constexpr std::size_t kMaxFileSize = 256u << 20;
 constexpr std::size_t kMaxPool = 1u << 20;
+constexpr std::size_t kMaxFileSpans = 4096;
 
 void escapeTo(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
@@ -402,6 +404,9 @@ private:
     }
     bool span(const F& f) {
         long long c = 0, r = 0, nc = 0, nr = 0;
+        // Each new span is checked against every other one; the bound keeps
+        // a file of many spans from taking quadratic time.
+        if (s_.spans_.size() >= kMaxFileSpans) return false;
         return f.size() == 5 && toInt(f[1], 0, s_.maxCols_, c) && toInt(f[2], 0, s_.maxRows_, r) &&
                toInt(f[3], 1, kMaxCols, nc) && toInt(f[4], 1, kMaxRows, nr) && s_.addSpan(int(c), int(r), int(nc), int(nr));
     }

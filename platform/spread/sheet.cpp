@@ -408,11 +408,16 @@ bool Sheet::pasteText(int col, int row, std::string_view text) {
 // ---- Formats ---------------------------------------------------------------------------
 
 namespace {
+// Formats are stored per cell, so a range call makes every cell of the
+// range; a range beyond this many cells is refused rather than allocated.
+constexpr long long kMaxRangeCells = 1ll << 26;
+
 template <class F>
 bool forRange(int a, int b, int c, int d, F f) {
     if (a < 0 || b < 0 || c < 0 || d < 0) return false;
     if (a > c) std::swap(a, c);
     if (b > d) std::swap(b, d);
+    if (static_cast<long long>(c - a + 1) * (d - b + 1) > kMaxRangeCells) return false;
     for (int ri = b; ri <= d; ++ri)
         for (int ci = a; ci <= c; ++ci) f(ci, ri);
     return true;
@@ -636,39 +641,59 @@ bool Sheet::copyRange(int c1, int r1, int c2, int r2, int destCol, int destRow) 
     if (b > d) std::swap(b, d);
     int w = c - a + 1, h = d - b + 1;
     if (dc + w - 1 > maxCols_ || dr + h - 1 > maxRows_) return false;
-    // Through a buffer, so overlapping blocks copy as the source was.
-    struct Copied { Cell cell; bool hasFormula = false; Program program; std::string source; bool broken = false; int col = 0, row = 0; };
-    std::vector<Copied> buffer(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Copied& k = buffer[static_cast<std::size_t>(y) * w + x];
-            if (const Cell* src = findCell(a + x, b + y)) {
-                k.cell = *src;
-                k.cell.formula = 0;
-                if (src->formula) {
-                    const FormulaSlot& s = slots_[src->formula - 1];
-                    k.hasFormula = true;
-                    k.program = s.program;
-                    k.source = s.source;
-                    k.broken = s.broken;
-                }
-            }
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Copied& k = buffer[static_cast<std::size_t>(y) * w + x];
-            int ti = dc + x, tr = dr + y;
-            if (!findCell(ti, tr) && k.cell.data.empty() && k.cell.tag.empty() && !k.hasFormula && !k.cell.type &&
-                !k.cell.font && !k.cell.color && !k.cell.border && !k.cell.locked)
+    // Through a buffer of the stored source cells, so overlapping blocks copy
+    // as the source was and the work follows the cells that exist, not the
+    // size of the block.
+    struct Copied { int x = 0, y = 0; Cell cell; bool hasFormula = false; Program program; std::string source; bool broken = false; };
+    std::vector<Copied> buffer;
+    auto storedRow = [&](int ri) -> const Row* {
+        return ri >= 0 && static_cast<std::size_t>(ri) < rows_.size() ? &rows_[ri] : nullptr;
+    };
+    for (int y = 0; y < h; ++y) {
+        const Row* row = storedRow(b + y);
+        if (!row) { if (static_cast<std::size_t>(b + y) >= rows_.size()) break; continue; }
+        int xEnd = std::min<int>(w, static_cast<int>(row->cells.size()) - a);
+        for (int x = 0; x < xEnd; ++x) {
+            const Cell& src = row->cells[a + x];
+            if (src.data.empty() && src.tag.empty() && !src.formula && !src.type && !src.font && !src.color &&
+                !src.border && !src.locked)
                 continue;
-            Cell& dst = touchCell(ti, tr);
-            removeFormula(dst);
-            dst = std::move(k.cell);
-            if (k.hasFormula && ti >= 1 && tr >= 1) {
-                shiftRelative(k.program, ti - (a + x), tr - (b + y));
-                installFormula(ti, tr, std::move(k.program), std::move(k.source), k.broken);
+            Copied k;
+            k.x = x;
+            k.y = y;
+            k.cell = src;
+            k.cell.formula = 0;
+            if (src.formula) {
+                const FormulaSlot& fs = slots_[src.formula - 1];
+                k.hasFormula = true;
+                k.program = fs.program;
+                k.source = fs.source;
+                k.broken = fs.broken;
             }
+            buffer.push_back(std::move(k));
         }
+    }
+    // Empty the target block where it has cells, then place the copies.
+    for (int y = 0; y < h; ++y) {
+        int tr = dr + y;
+        if (static_cast<std::size_t>(tr) >= rows_.size()) break;
+        Row& row = rows_[tr];
+        int xEnd = std::min<int>(w, static_cast<int>(row.cells.size()) - dc);
+        for (int x = 0; x < xEnd; ++x) {
+            Cell& dst = row.cells[dc + x];
+            removeFormula(dst);
+            dst = Cell{};
+        }
+    }
+    for (Copied& k : buffer) {
+        int ti = dc + k.x, tr = dr + k.y;
+        Cell& dst = touchCell(ti, tr);
+        dst = std::move(k.cell);
+        if (k.hasFormula && ti >= 1 && tr >= 1) {
+            shiftRelative(k.program, ti - (a + k.x), tr - (b + k.y));
+            installFormula(ti, tr, std::move(k.program), std::move(k.source), k.broken);
+        }
+    }
     dependentsValid_ = false;
     if (options_[option::AutoCalc]) recalc();
     return true;
@@ -684,8 +709,14 @@ bool Sheet::swapRange(int c1, int r1, int c2, int r2, int destCol, int destRow) 
     if (dc + w - 1 > maxCols_ || dr + h - 1 > maxRows_) return false;
     bool apart = dc + w <= a || a + w <= dc || dr + h <= b || b + h <= dr;
     if (!apart) return dc == a && dr == b;  // swapping a block with itself changes nothing
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) {
+        // Only as far as either row has cells: the rest of both is empty.
+        auto stored = [&](int ri, int from) {
+            if (static_cast<std::size_t>(ri) >= rows_.size()) return 0;
+            return std::max(0, static_cast<int>(rows_[ri].cells.size()) - from);
+        };
+        int xEnd = std::min(w, std::max(stored(b + y, a), stored(dr + y, dc)));
+        for (int x = 0; x < xEnd; ++x) {
             if (!findCell(a + x, b + y) && !findCell(dc + x, dr + y)) continue;
             Cell& p = touchCell(a + x, b + y);
             Cell& q = touchCell(dc + x, dr + y);
@@ -694,8 +725,9 @@ bool Sheet::swapRange(int c1, int r1, int c2, int r2, int destCol, int destRow) 
             // only their home cell changes.
             if (p.formula) { slots_[p.formula - 1].col = a + x; slots_[p.formula - 1].row = b + y; }
             if (q.formula) { slots_[q.formula - 1].col = dc + x; slots_[q.formula - 1].row = dr + y; }
-            // Row heights are per row; swapping whole rows swaps them below.
         }
+    }
+    // Row heights are per row: swapping whole rows swaps them too.
     if (a == 0 || (a == 1 && w >= maxCols_)) {
         for (int y = 0; y < h; ++y) {
             if (static_cast<std::size_t>(b + y) < rows_.size() && static_cast<std::size_t>(dr + y) < rows_.size())

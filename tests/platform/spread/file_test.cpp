@@ -196,6 +196,16 @@ TEST_F(GridFile, AFileCannotMakeUsHoldFarMoreCellsThanItHasBytes) {
     EXPECT_NE(why.find("too many cells"), std::string::npos) << why;
 }
 
+TEST_F(GridFile, ManySpansAreRefusedBeforeTheyCostQuadraticTime) {
+    std::string text = "ARDOVAN-GRID 1\nsize 2 10000\n";
+    for (int r = 1; r <= 5000; ++r) text += "span 1 " + std::to_string(r) + " 2 1\n";
+    text += "end\n";
+    Sheet s;
+    std::string why;
+    EXPECT_FALSE(s.loadFromText(text, &why));
+    EXPECT_NE(why.find("line 4099"), std::string::npos) << why;
+}
+
 TEST_F(GridFile, SaveIntoAMissingFolderFails) {
     Sheet s = richGrid();
     EXPECT_FALSE(s.saveToFile((dir / "no" / "such" / "x.grid").string()));

@@ -242,6 +242,25 @@ TEST(SpreadSheet, CopyAndSwapRanges) {
     EXPECT_FALSE(s.copyRange(1, 1, 3, 1, 2, 1)) << "target leaves the grid";
 }
 
+TEST(SpreadSheet, HugeBlocksCostWhatTheirCellsCostNotTheirArea) {
+    // A grid of the largest size with a few cells: copying and swapping the
+    // whole of it must follow the stored cells (a run over 17 billion cells
+    // would not end), and formats over it are refused, not allocated.
+    Sheet s = grid(kMaxCols, kMaxRows);
+    s.setData(1, 1, "a");
+    s.setData(3, 2, "b");
+    s.setData(1, kMaxRows, "last");
+    ASSERT_TRUE(s.copyRange(1, 1, kMaxCols - 1, kMaxRows - 1, 2, 2));
+    EXPECT_EQ(s.data(2, 2), "a");
+    EXPECT_EQ(s.data(4, 3), "b");
+    EXPECT_EQ(s.data(3, 2), "") << "the target block is emptied where the source is empty";
+    EXPECT_EQ(s.data(1, kMaxRows), "last") << "outside the target";
+    ASSERT_TRUE(s.swapRange(1, 1, 1, kMaxRows / 2, 2, kMaxRows / 2 + 1));
+    EXPECT_EQ(s.data(2, kMaxRows / 2 + 1), "a");
+    EXPECT_FALSE(s.setLockRange(1, 1, kMaxCols, kMaxRows, true));
+    EXPECT_FALSE(s.isLocked(5, 5));
+}
+
 TEST(SpreadSheet, SizesInPixelsAndUnitsAndTextExtents) {
     Sheet s = grid(3, 3);
     // units <-> pixels, both directions
