@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/font.h"
 
@@ -417,6 +418,33 @@ bool GridWindow::toggleCheckBox(int col, int row) {
     return true;
 }
 
+bool GridWindow::dropDownCombo() {
+    int c = 0, r = 0;
+    if (!sheet_.activeCell(c, r) || !isFree(c, r)) return false;
+    const CellType& type = sheet_.cellType(c, r);
+    if (type.kind != CellKind::ComboBox || type.items.empty()) return false;
+    endEdit(true);
+    ui::PopupMenu menu;
+    std::string current = sheet_.value(c, r);
+    for (std::size_t i = 0; i < type.items.size(); ++i)
+        menu.append(static_cast<int>(i) + 1, type.items[i],
+                    std::to_string(i) == current ? ui::MenuItemState::checked : ui::MenuItemState::normal);
+    ui::Rect cell = cellRect(c, r);
+    int chosen = menu.track(this, clientToScreen(ui::Point{cell.left, cell.bottom}));
+    if (chosen < 1 || std::to_string(chosen - 1) == current) return false;
+    sheet_.setValue(c, r, std::to_string(chosen - 1));
+    sheet_.setBool(option::Changed, true);
+    tell(notify::ComboChange);
+    tell(notify::Change);
+    return true;
+}
+
+bool GridWindow::setEditMode(bool on, bool commit) {
+    if (on) return beginEdit(true);
+    endEdit(commit);
+    return true;
+}
+
 bool GridWindow::copyToClipboard() {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     if (sheet_.selectBlock(c1, r1, c2, r2)) {
@@ -524,6 +552,12 @@ void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
     if (type.kind == CellKind::CheckBox) toggleCheckBox(col, row);
     else if (type.kind == CellKind::Button && isFree(col, row)) tell(notify::ButtonClicked);
     tell(notify::Click);
+    // The drop-down button is the right end of the cell, as it is drawn.
+    ui::Rect rect = cellRect(col, row);
+    if (type.kind == CellKind::ComboBox && p.x >= rect.right - std::min(16, rect.width() / 2)) {
+        dropDownCombo();
+        return;
+    }
     if (sheet_.getBool(option::EditModePermanent)) beginEdit(true);
 }
 
@@ -611,6 +645,7 @@ void GridWindow::onKeyDown(ui::Key key, ui::Modifiers m) {
         case Key::left: moveActive(-1, 0); return;
         case Key::right: moveActive(1, 0); return;
         case Key::enter: case Key::f2: beginEdit(false); return;
+        case Key::f4: dropDownCombo(); return;
         case Key::del: {
             int c = 0, r = 0;
             if (sheet_.activeCell(c, r) && isFree(c, r) && !sheet_.data(c, r).empty()) {

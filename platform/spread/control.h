@@ -31,6 +31,7 @@ inline constexpr int HeaderClick = 52;    // a column or row title was clicked
 inline constexpr int RightClick = 53;
 inline constexpr int Change = 54;         // the user changed a cell's content
 inline constexpr int ButtonClicked = 56;  // a push-button cell was pressed
+inline constexpr int ComboChange = 57;    // an item of a combo-box cell was chosen
 inline constexpr int Checked = 59;        // a check box was switched on
 inline constexpr int Unchecked = 60;      // a check box was switched off
 }  // namespace notify
@@ -71,6 +72,12 @@ public:
     bool pasteFromClipboard();
     // Switches a check-box cell and tells the parent (59 / 60).
     bool toggleCheckBox(int col, int row);
+    // Opens the item list of the active combo-box cell as a pop-up menu; a
+    // chosen item becomes the cell's value and the parent is told.
+    bool dropDownCombo();
+    // Opens or closes the cell editor of the active cell as the user does,
+    // with the edit messages; closing with `commit` keeps the typed text.
+    bool setEditMode(bool on, bool commit = true);
 
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override;

@@ -2,7 +2,9 @@
 // clipboard, and what the parent is told; and what a paint touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "spread/control.h"
@@ -159,6 +161,29 @@ TEST_F(GridControl, HeaderAndRightClicksAreToldToTheParent) {
     EXPECT_EQ(active(), std::make_pair(2, 5));
     EXPECT_EQ(host.codes[0], notify::HeaderClick);
     EXPECT_EQ(host.codes[1], notify::RightClick);
+}
+
+TEST_F(GridControl, ComboCellsChooseFromTheirItemList) {
+    sheet().setCellTypeRange(3, 1, 3, 6, CellType::comboBox(0, "bolt\tnut\twasher"));
+    sheet().setValue(3, 2, "0");
+    std::vector<std::string> shown;
+    driver.onPopupMenu([&](const ui::PopupMenu& menu) {
+        for (const auto& item : menu.items()) shown.push_back(item.text);
+        return 3;  // the third item
+    });
+    ui::Rect cell = grid->cellRect(3, 2);
+    ASSERT_TRUE(driver.clickAt(*grid, {cell.right - 4, cell.center().y}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"bolt", "nut", "washer"}));
+    EXPECT_EQ(sheet().value(3, 2), "2");
+    EXPECT_EQ(sheet().data(3, 2), "washer");
+    EXPECT_EQ(host.codes.back(), notify::Change);
+    EXPECT_NE(std::find(host.codes.begin(), host.codes.end(), notify::ComboChange), host.codes.end());
+    // A click on the text part only makes the cell active; F4 opens the list.
+    host.codes.clear();
+    ASSERT_TRUE(driver.clickAt(*grid, {cell.left + 4, grid->cellRect(3, 3).center().y}));
+    EXPECT_EQ(host.codes, (std::vector<int>{notify::Click}));
+    ASSERT_TRUE(driver.pressKey(ui::Key::f4));
+    EXPECT_EQ(sheet().value(3, 3), "2");
 }
 
 // Colour of the pixel in the middle of a cell, a little off the text.
