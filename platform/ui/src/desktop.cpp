@@ -213,45 +213,38 @@ bool Desktop::mouseInput(MouseAction action, MouseButton button, Point screen, M
     return true;
 }
 
-KeyRoute Desktop::keyInput(Key key, KeyAction action, Modifiers modifiers) {
-    modifiers_ = modifiers;
+KeyRoute Desktop::routeKeyboard(const Message& m) {
+    modifiers_ = m.modifiers;
     Window* target = focus() ? focus() : activeWindow();
     if (!target) return KeyRoute::dropped;
-    Message m;
-    m.code = action == KeyAction::down ? msg::keyDown : msg::keyUp;
-    m.wParam = uint64_t(int(key));
-    m.modifiers = modifiers;
+    // Every window from the target up to its top-level window may take the
+    // message first; any of them may destroy windows of the chain meanwhile.
     std::vector<WindowHandle> chain;
     for (Window* w = target; w; w = w->parent()) chain.push_back(w->handle());
     WindowHandle targetHandle = target->handle();
     for (WindowHandle h : chain) {
         Window* w = h.get();
         if (!w) continue;
-        if (w->preTranslateMessage(m)) return KeyRoute::translated;
-        if (!targetHandle.isWindow()) return KeyRoute::translated;
+        if (w->preTranslateMessage(m) || !targetHandle.isWindow()) return KeyRoute::translated;
     }
     send(*target, m);
     return KeyRoute::delivered;
 }
 
+KeyRoute Desktop::keyInput(Key key, KeyAction action, Modifiers modifiers) {
+    Message m;
+    m.code = action == KeyAction::down ? msg::keyDown : msg::keyUp;
+    m.wParam = uint64_t(int(key));
+    m.modifiers = modifiers;
+    return routeKeyboard(m);
+}
+
 bool Desktop::charInput(char32_t ch, Modifiers modifiers) {
-    modifiers_ = modifiers;
-    Window* target = focus() ? focus() : activeWindow();
-    if (!target) return false;
     Message m;
     m.code = msg::character;
     m.wParam = uint64_t(ch);
     m.modifiers = modifiers;
-    std::vector<WindowHandle> chain;
-    for (Window* w = target; w; w = w->parent()) chain.push_back(w->handle());
-    WindowHandle targetHandle = target->handle();
-    for (WindowHandle h : chain) {
-        Window* w = h.get();
-        if (!w) continue;
-        if (w->preTranslateMessage(m) || !targetHandle.isWindow()) return true;
-    }
-    send(*target, m);
-    return true;
+    return routeKeyboard(m) != KeyRoute::dropped;
 }
 
 int64_t Desktop::deliver(Window& target, const Message& message) {

@@ -32,7 +32,7 @@ int ItemControl::addString(std::string_view text) {
 
 int ItemControl::insertString(int index, std::string_view text) {
     if (index < 0 || index > count()) index = count();
-    items_.insert(items_.begin() + index, Item{std::string(text), 0});
+    items_.insert(items_.begin() + index, ControlItem{std::string(text), 0});
     if (curSel_ >= index) ++curSel_;
     return index;
 }
@@ -289,7 +289,7 @@ TabControl::TabControl() : Window("TabControl") {}
 
 int TabControl::insertItem(int index, std::string_view text, int64_t data) {
     if (index < 0 || index > count()) index = count();
-    items_.insert(items_.begin() + index, Item{std::string(text), data});
+    items_.insert(items_.begin() + index, ControlItem{std::string(text), data});
     if (curSel_ < 0) curSel_ = 0;
     else if (curSel_ >= index && count() > 1) ++curSel_;
     return index;

@@ -331,13 +331,15 @@ bool Driver::type(std::string_view text) {
     return true;
 }
 
+bool Driver::canChoose(Window& window, int index, int count, std::string_view kind) {
+    if (!usable(window, "choose in")) return false;
+    if (index >= 0 && index < count) return true;
+    fail("choose: " + std::string(kind) + " " + std::to_string(window.id()) + " has no entry " + std::to_string(index));
+    return false;
+}
+
 bool Driver::choose(ComboBox& combo, int index) {
-    if (!usable(combo, "choose in")) return false;
-    if (index < 0 || index >= combo.count()) {
-        fail("choose: combo box " + std::to_string(combo.id()) + " has no entry " + std::to_string(index));
-        return false;
-    }
-    return combo.choose(index);
+    return canChoose(combo, index, combo.count(), "combo box") && combo.choose(index);
 }
 
 bool Driver::choose(ComboBox& combo, std::string_view itemText) {
@@ -350,21 +352,11 @@ bool Driver::choose(ComboBox& combo, std::string_view itemText) {
 }
 
 bool Driver::choose(ListBox& list, int index) {
-    if (!usable(list, "choose in")) return false;
-    if (index < 0 || index >= list.count()) {
-        fail("choose: list box " + std::to_string(list.id()) + " has no entry " + std::to_string(index));
-        return false;
-    }
-    return list.choose(index);
+    return canChoose(list, index, list.count(), "list box") && list.choose(index);
 }
 
 bool Driver::choose(TabControl& tabs, int index) {
-    if (!usable(tabs, "choose in")) return false;
-    if (index < 0 || index >= tabs.count()) {
-        fail("choose: tab control " + std::to_string(tabs.id()) + " has no tab " + std::to_string(index));
-        return false;
-    }
-    return clickAt(tabs, tabs.itemRect(index).center());
+    return canChoose(tabs, index, tabs.count(), "tab control") && clickAt(tabs, tabs.itemRect(index).center());
 }
 
 bool Driver::check(Button& box, CheckState state) {

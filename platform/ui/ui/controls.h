@@ -145,6 +145,13 @@ private:
     int anchor_ = 0;
 };
 
+// One entry of a combo box, list box or tab control: its text and the
+// number the program keeps with it.
+struct ControlItem {
+    std::string text;
+    int64_t data = 0;
+};
+
 // --- Combo and list boxes -------------------------------------------------------
 // The item list both share. Indexes count from 0; -1 means none. Texts are
 // compared without regard to ASCII case, as the classic controls do.
@@ -168,11 +175,7 @@ protected:
     void selectIndex(int index) { curSel_ = index; }
 
 private:
-    struct Item {
-        std::string text;
-        int64_t data = 0;
-    };
-    std::vector<Item> items_;
+    std::vector<ControlItem> items_;
     int curSel_ = -1;
 };
 
@@ -278,11 +281,7 @@ protected:
     void onKeyDown(Key, Modifiers) override;
 
 private:
-    struct Item {
-        std::string text;
-        int64_t data = 0;
-    };
-    std::vector<Item> items_;
+    std::vector<ControlItem> items_;
     int curSel_ = -1;
 };
 

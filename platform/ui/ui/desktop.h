@@ -152,6 +152,7 @@ private:
     void deferDelete(std::unique_ptr<Window> window);
     void collectGarbage();
     int64_t deliver(Window& target, const Message& message);
+    KeyRoute routeKeyboard(const Message& message);
 
     std::map<uint64_t, Window*> windows_;
     uint64_t nextSerial_ = 1;

@@ -90,6 +90,7 @@ public:
 private:
     void fail(std::string what);
     bool usable(Window& window, std::string_view verb);
+    bool canChoose(Window& window, int index, int count, std::string_view kind);
     WindowHandler* handlerFor(Window& window);
     bool mouse(Window& window, MouseAction action, MouseButton button, Point client, Modifiers m);
 
