@@ -37,7 +37,7 @@ protected:
     }
 };
 
-class GridControl : public ::testing::Test {
+class SpreadControl : public ::testing::Test {
 protected:
     void SetUp() override {
         host.create(nullptr, 0, "host", ui::Rect::fromSize(10, 10, 420, 320), ui::style::visible | ui::style::caption);
@@ -62,7 +62,7 @@ protected:
     RecordingGrid* grid = nullptr;
 };
 
-TEST_F(GridControl, CheckBoxesToggleByClickAndSpaceAndTellTheParent) {
+TEST_F(SpreadControl, CheckBoxesToggleByClickAndSpaceAndTellTheParent) {
     sheet().setCellTypeRange(2, 1, 2, 6, CellType::checkBox(768, "", 6, 0, 0));
     sheet().setData(2, 3, "0");
     sheet().setLock(2, 4, true);
@@ -77,7 +77,7 @@ TEST_F(GridControl, CheckBoxesToggleByClickAndSpaceAndTellTheParent) {
     EXPECT_EQ(host.codes, (std::vector<int>{notify::Checked, notify::Click, notify::Unchecked, notify::Click}));
 }
 
-TEST_F(GridControl, TypingIntoACellSetsTheChangeFlagAndSendsTheEditMessages) {
+TEST_F(SpreadControl, TypingIntoACellSetsTheChangeFlagAndSendsTheEditMessages) {
     sheet().setData(1, 2, "old");
     ASSERT_TRUE(driver.clickAt(*grid, centre(1, 2)));
     ASSERT_TRUE(driver.type("new"));
@@ -107,7 +107,7 @@ TEST_F(GridControl, TypingIntoACellSetsTheChangeFlagAndSendsTheEditMessages) {
     EXPECT_EQ(e, 3);
 }
 
-TEST_F(GridControl, TabAndArrowsPassOverLockedCells) {
+TEST_F(SpreadControl, TabAndArrowsPassOverLockedCells) {
     // Row 1: columns 2 and 3 locked; row 2: column 1 is covered by a span
     // anchored on a locked cell.
     sheet().setLockRange(2, 1, 3, 1, true);
@@ -132,7 +132,7 @@ TEST_F(GridControl, TabAndArrowsPassOverLockedCells) {
     }
 }
 
-TEST_F(GridControl, ClipboardCopiesAndPastesABlockAsTabSeparatedText) {
+TEST_F(SpreadControl, ClipboardCopiesAndPastesABlockAsTabSeparatedText) {
     sheet().setData(1, 1, "a");
     sheet().setData(2, 1, "b");
     sheet().setData(1, 2, "c");
@@ -151,7 +151,7 @@ TEST_F(GridControl, ClipboardCopiesAndPastesABlockAsTabSeparatedText) {
     EXPECT_TRUE(sheet().getBool(option::Changed));
 }
 
-TEST_F(GridControl, HeaderAndRightClicksAreToldToTheParent) {
+TEST_F(SpreadControl, HeaderAndRightClicksAreToldToTheParent) {
     ASSERT_TRUE(driver.clickAt(*grid, centre(3, 0)));
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     ASSERT_TRUE(sheet().selectBlock(c1, r1, c2, r2));
@@ -163,7 +163,7 @@ TEST_F(GridControl, HeaderAndRightClicksAreToldToTheParent) {
     EXPECT_EQ(host.codes[1], notify::RightClick);
 }
 
-TEST_F(GridControl, ComboCellsChooseFromTheirItemList) {
+TEST_F(SpreadControl, ComboCellsChooseFromTheirItemList) {
     sheet().setCellTypeRange(3, 1, 3, 6, CellType::comboBox(0, "bolt\tnut\twasher"));
     sheet().setValue(3, 2, "0");
     std::vector<std::string> shown;
@@ -189,7 +189,7 @@ TEST_F(GridControl, ComboCellsChooseFromTheirItemList) {
 // Colour of the pixel in the middle of a cell, a little off the text.
 ui::Color pixelIn(const ui::Bitmap& bmp, const ui::Rect& r) { return bmp.pixel(r.right - 3, r.top + 3); }
 
-TEST_F(GridControl, PaintShowsLocksSelectionAndCheckPictures) {
+TEST_F(SpreadControl, PaintShowsLocksSelectionAndCheckPictures) {
     sheet().setBool(option::LockColor, true);
     sheet().setLockColor(Color{0x00E6E6E6, 0});
     sheet().setLock(1, 1, true);
@@ -205,7 +205,7 @@ TEST_F(GridControl, PaintShowsLocksSelectionAndCheckPictures) {
     EXPECT_EQ(shot.pixel(grid->cellRect(4, 4).center().x, grid->cellRect(4, 4).center().y).rgb(), 0x00FF00u);
 }
 
-TEST_F(GridControl, PaintingTouchesOnlyTheCellsInView) {
+TEST_F(SpreadControl, PaintingTouchesOnlyTheCellsInView) {
     sheet().setMaxRows(100);
     ui::renderWindow(*grid);
     int small = grid->lastPaintedCells();

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GridFile : public ::testing::Test {
+class SpreadFile : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("spread_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -100,7 +100,7 @@ void expectSame(const Sheet& a, const Sheet& b) {
     EXPECT_TRUE(a.lockColor() == b.lockColor());
 }
 
-TEST_F(GridFile, RoundTripKeepsEveryFeature) {
+TEST_F(SpreadFile, RoundTripKeepsEveryFeature) {
     Sheet original = richGrid();
     ASSERT_TRUE(original.saveToFile(path("rich.grid")));
     Sheet loaded;
@@ -119,7 +119,7 @@ TEST_F(GridFile, RoundTripKeepsEveryFeature) {
     EXPECT_EQ(again.saveToText(), original.saveToText());
 }
 
-TEST_F(GridFile, LoadingReplacesTheCustomFunctions) {
+TEST_F(SpreadFile, LoadingReplacesTheCustomFunctions) {
     Sheet s = richGrid();
     ASSERT_TRUE(s.saveToFile(path("f.grid")));
     Sheet target;
@@ -162,7 +162,7 @@ const struct { const char* what; const char* find; const char* replace; } kDamag
     {"text after end", "end\n", "end\ncell 1 1 d=x\n"},
 };
 
-TEST_F(GridFile, DamagedFilesAreRefusedAndLeaveTheGridAsItWas) {
+TEST_F(SpreadFile, DamagedFilesAreRefusedAndLeaveTheGridAsItWas) {
     std::string good = richGrid().saveToText();
     Sheet target;
     target.setMaxCols(2);
@@ -185,7 +185,7 @@ TEST_F(GridFile, DamagedFilesAreRefusedAndLeaveTheGridAsItWas) {
     EXPECT_EQ(target.value(2, 2), "before!");
 }
 
-TEST_F(GridFile, AFileCannotMakeUsHoldFarMoreCellsThanItHasBytes) {
+TEST_F(SpreadFile, AFileCannotMakeUsHoldFarMoreCellsThanItHasBytes) {
     // Few bytes, each line asking for a row grown to the last column.
     std::string text = "ARDOVAN-GRID 1\nsize 16384 1000000\n";
     for (int r = 1; r <= 2000; ++r) text += "cell 16384 " + std::to_string(r) + " d=x\n";
@@ -196,7 +196,7 @@ TEST_F(GridFile, AFileCannotMakeUsHoldFarMoreCellsThanItHasBytes) {
     EXPECT_NE(why.find("too many cells"), std::string::npos) << why;
 }
 
-TEST_F(GridFile, ManySpansAreRefusedBeforeTheyCostQuadraticTime) {
+TEST_F(SpreadFile, ManySpansAreRefusedBeforeTheyCostQuadraticTime) {
     std::string text = "ARDOVAN-GRID 1\nsize 2 10000\n";
     for (int r = 1; r <= 5000; ++r) text += "span 1 " + std::to_string(r) + " 2 1\n";
     text += "end\n";
@@ -206,7 +206,7 @@ TEST_F(GridFile, ManySpansAreRefusedBeforeTheyCostQuadraticTime) {
     EXPECT_NE(why.find("line 4099"), std::string::npos) << why;
 }
 
-TEST_F(GridFile, SaveIntoAMissingFolderFails) {
+TEST_F(SpreadFile, SaveIntoAMissingFolderFails) {
     Sheet s = richGrid();
     EXPECT_FALSE(s.saveToFile((dir / "no" / "such" / "x.grid").string()));
 }

@@ -13,7 +13,7 @@ namespace {
 // with blanks around it, a boolean text and an empty cell.
 //   A1=1 A2=2 A3=3 A4="abc" A5=" 4 " (reads as the number 4, as typed numbers do)
 //   B1=TRUE (typed) B2 empty B3=-2.5
-class FormulaSheet : public ::testing::Test {
+class SpreadFormula : public ::testing::Test {
 protected:
     void SetUp() override {
         sheet.setMaxCols(10);
@@ -74,13 +74,13 @@ const Case kCases[] = {
     {"=TRIM(\"  a   b \")", "a b"}, {"=\"say \"\"hi\"\"\"", "say \"hi\""},
 };
 
-TEST_F(FormulaSheet, TableOfFormulasGivesSpreadsheetValues) {
+TEST_F(SpreadFormula, TableOfFormulasGivesSpreadsheetValues) {
     for (const Case& c : kCases) EXPECT_EQ(eval(c.formula), c.expected) << c.formula;
 }
 
 // Texts that are no formula of the language, and the size limits: each is
 // refused and the cell shows #NAME? (never a crash).
-TEST_F(FormulaSheet, BadFormulasAndLimitsGiveAnErrorValue) {
+TEST_F(SpreadFormula, BadFormulasAndLimitsGiveAnErrorValue) {
     std::string deep = "=" + std::string(65, '(') + "1" + std::string(65, ')');
     std::string deepOk = "=" + std::string(60, '(') + "1" + std::string(60, ')');
     std::string manyArgs = "=SUM(1";
@@ -105,7 +105,7 @@ TEST_F(FormulaSheet, BadFormulasAndLimitsGiveAnErrorValue) {
 
 // A1 and R1C1 entry and display for the cell E10: the same references in
 // both styles, relative and absolute parts, and ranges.
-TEST_F(FormulaSheet, ReferenceStylesEnterAndShowTheSameReferences) {
+TEST_F(SpreadFormula, ReferenceStylesEnterAndShowTheSameReferences) {
     struct Style { const char* a1; const char* r1c1; };
     const Style styles[] = {
         {"=A1+$B$2", "=R[-9]C[-4]+R2C2"},
@@ -139,7 +139,7 @@ TEST_F(FormulaSheet, ReferenceStylesEnterAndShowTheSameReferences) {
     EXPECT_EQ(sheet.formula(5, 10), "=$A$1+A2");
 }
 
-TEST_F(FormulaSheet, PrintedFormulasKeepEveryDigitOfTheirNumbers) {
+TEST_F(SpreadFormula, PrintedFormulasKeepEveryDigitOfTheirNumbers) {
     // Shown values round to 15 digits, formula texts must not: a saved and
     // reloaded formula has to compute exactly what was entered.
     const char* texts[] = {"=0.30000000000000004*1", "=2.2222222222222223e+22+1", "=1e-300*A1", "=123456789012345680000"};
@@ -153,7 +153,7 @@ TEST_F(FormulaSheet, PrintedFormulasKeepEveryDigitOfTheirNumbers) {
     }
 }
 
-TEST_F(FormulaSheet, CustomFunctionsReceiveReferencesUnevaluated) {
+TEST_F(SpreadFormula, CustomFunctionsReceiveReferencesUnevaluated) {
     std::vector<ValueRecord> seen;
     auto record = [&](Sheet& s, ValueRecord& result, std::span<const ValueRecord> args) {
         seen.assign(args.begin(), args.end());
@@ -199,7 +199,7 @@ TEST_F(FormulaSheet, CustomFunctionsReceiveReferencesUnevaluated) {
     EXPECT_EQ(seen.size(), 1u) << "TWICE was not called again";
 }
 
-TEST_F(FormulaSheet, CustomFunctionCallsNestToABoundedDepth) {
+TEST_F(SpreadFormula, CustomFunctionCallsNestToABoundedDepth) {
     // A function that recalculates another grid whose formula calls it again.
     int calls = 0;
     std::vector<std::unique_ptr<Sheet>> grids;
