@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../src/io.h"
@@ -366,6 +367,19 @@ bool Driver::check(Button& box, CheckState state) {
         fail("check: button " + std::to_string(box.id()) + " does not reach the state " + std::to_string(int(state)));
         return false;
     }
+    return true;
+}
+
+bool Driver::resize(Window& window, Size size) {
+    if (!usable(window, "resize")) return false;
+    if (window.parent()) {
+        fail("resize: window " + std::to_string(window.id()) + " is a child; only frames are dragged");
+        return false;
+    }
+    MinMaxInfo limits = window.minMaxInfo();
+    size.width = std::clamp(size.width, limits.minTrackSize.width, std::max(limits.minTrackSize.width, limits.maxTrackSize.width));
+    size.height = std::clamp(size.height, limits.minTrackSize.height, std::max(limits.minTrackSize.height, limits.maxTrackSize.height));
+    window.resize(size);
     return true;
 }
 

@@ -67,6 +67,9 @@ public:
     bool choose(TabControl& tabs, int index);
     // Clicks a check box until it shows `state` (at most three clicks).
     bool check(Button& box, CheckState state);
+    // Drags the frame of a top-level window to `size`, which the window's
+    // tracking limits (msg::getMinMaxInfo) clamp as they would for a user.
+    bool resize(Window& window, Size size);
     // Lets virtual time pass; timers fire at their due times.
     void advanceClock(uint64_t ms);
     VirtualClock& clock() { return clock_; }
