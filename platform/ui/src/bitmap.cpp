@@ -89,6 +89,7 @@ public:
         if (!readMasks()) return false;
         if (!readPalette()) return false;
         if (dataOffset_ > r_.bytes.size()) return refuse(why_, "pixel data starts past the end of the file");
+        if (!checkData()) return false;
         Bitmap image{int(width_), int(height_)};
         if (image.isNull()) return refuse(why_, "picture too large");
         image_ = &image;
@@ -187,6 +188,23 @@ private:
         return true;
     }
 
+    // The pixel data must be in the file before the picture is allocated. A
+    // run-length encoded picture may not claim more than 256 pixels per byte
+    // of its data (one run of two bytes gives at most 255), so a tiny file
+    // cannot make a huge allocation with jumps alone.
+    bool checkData() {
+        if (compression_ == rle8 || compression_ == rle4) {
+            if (!r_.has(dataOffset_, sizeImage_)) return refuse(why_, "declared data larger than the file");
+            uint64_t data = sizeImage_ ? sizeImage_ : r_.bytes.size() - dataOffset_;
+            if (uint64_t(width_) * uint64_t(height_) > std::max<uint64_t>(data, 1) * 256)
+                return refuse(why_, "RLE data too small for the picture");
+            return true;
+        }
+        uint64_t stride = ((uint64_t(width_) * bits_ + 31) / 32) * 4;
+        if (!r_.has(dataOffset_, stride * uint64_t(height_))) return refuse(why_, "declared data larger than the file");
+        return true;
+    }
+
     int rowOf(int64_t fileRow) const { return int(topDown_ ? fileRow : height_ - 1 - fileRow); }
 
     bool put(int64_t x, int64_t fileRow, uint32_t index) {
@@ -197,8 +215,6 @@ private:
 
     bool decodeRows() {
         uint64_t stride = ((uint64_t(width_) * bits_ + 31) / 32) * 4;
-        uint64_t need = stride * uint64_t(height_);
-        if (!r_.has(dataOffset_, need)) return refuse(why_, "declared data larger than the file");
         Channel cr(red_), cg(green_), cb(blue_), ca(alpha_);
         bool anyAlpha = false;
         for (int64_t y = 0; y < height_; ++y) {
@@ -236,7 +252,6 @@ private:
     }
 
     bool decodeRle() {
-        if (!r_.has(dataOffset_, sizeImage_)) return refuse(why_, "declared data larger than the file");
         uint64_t at = dataOffset_;
         uint64_t end = sizeImage_ ? dataOffset_ + sizeImage_ : r_.bytes.size();
         bool four = compression_ == rle4;

@@ -4,7 +4,9 @@
 // rows, uncompressed, RLE4, RLE8 and 32-bit bit fields, with the core (12
 // byte) and the info headers (40 to 124 bytes). Writing gives 24 bits,
 // bottom-up. A hostile file is refused with false and a reason, before any
-// allocation that its numbers would make too large.
+// allocation that its numbers would make too large: besides the limits below,
+// uncompressed pixel data must be in the file, and a run-length encoded
+// picture may not have more than 256 pixels per byte of its data.
 #pragma once
 
 #include <cstdint>

@@ -195,6 +195,7 @@ TEST(UiBitmap, RefusesHostileFiles) {
         {"RLE run past the end of the picture", {2, 1, 8, 1, kPalette, bytes({0, 0, 2, 1, 0, 1})},
          "RLE run past the end of the picture"},
         {"RLE delta past the picture", {2, 2, 8, 1, kPalette, bytes({0, 2, 0, 9, 0, 1})}, "RLE run past the end of the picture"},
+        {"RLE picture far larger than its data", {4000, 4000, 8, 1, kPalette, bytes({0, 1})}, "RLE data too small for the picture"},
         {"RLE top-down", {2, -1, 8, 1, kPalette, bytes({2, 1, 0, 1})}, "a compressed picture cannot be top-down"},
         {"16 bits", {1, 1, 16, 0, {}, row4}, "unsupported bits per pixel"},
         {"unknown compression", {1, 1, 8, 9, kPalette, row4}, "unsupported compression"},
