@@ -107,6 +107,7 @@ void Desktop::reset() {
     modifiers_ = {};
     clipboard_.clear();
     spy_ = nullptr;
+    idle_.clear();
     collectGarbage();
 }
 
@@ -279,6 +280,28 @@ bool Desktop::pumpPending() {
     return did;
 }
 
+int Desktop::addIdleRoutine(std::function<void()> routine) {
+    if (!routine) return 0;
+    idle_.emplace_back(++nextIdleId_, std::move(routine));
+    return nextIdleId_;
+}
+
+bool Desktop::removeIdleRoutine(int id) {
+    auto it = std::find_if(idle_.begin(), idle_.end(), [id](const auto& r) { return r.first == id; });
+    if (it == idle_.end()) return false;
+    idle_.erase(it);
+    return true;
+}
+
+void Desktop::runIdle() {
+    // A routine may add or remove routines; run the ones there were.
+    auto routines = idle_;
+    for (auto& [id, routine] : routines) {
+        (void)id;
+        routine();
+    }
+}
+
 void Desktop::runModalLoop(Window& window, const std::function<bool()>& ended,
                            const std::function<void()>& endWithCancel) {
     ++modalDepth_;
@@ -287,6 +310,8 @@ void Desktop::runModalLoop(Window& window, const std::function<bool()>& ended,
     source->modalStarted(window);
     while (h.isWindow() && !ended()) {
         if (pumpPending()) continue;
+        if (!h.isWindow() || ended()) break;
+        runIdle();
         if (!h.isWindow() || ended()) break;
         if (!source->waitForInput(window)) {
             if (h.isWindow() && !ended()) endWithCancel();

@@ -98,6 +98,11 @@ public:
     // when anything was done.
     bool pumpPending();
     void setMessageSpy(MessageSpy spy) { spy_ = std::move(spy); }
+    // Routines run whenever a modal loop has nothing left to deliver, before
+    // it waits for input (the place to refresh button states and the like).
+    int addIdleRoutine(std::function<void()> routine);
+    bool removeIdleRoutine(int id);
+    void runIdle();
 
     // --- Modal runs ---------------------------------------------------------
     // Runs a nested loop until `ended()` answers true. The window's owner's
@@ -169,6 +174,8 @@ private:
     InputSource* input_ = nullptr;
     MessageSpy spy_;
     std::string clipboard_;
+    std::vector<std::pair<int, std::function<void()>>> idle_;
+    int nextIdleId_ = 0;
     int modalDepth_ = 0;
     int deliverDepth_ = 0;
     std::vector<std::unique_ptr<Window>> graveyard_;

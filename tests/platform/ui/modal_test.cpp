@@ -176,9 +176,13 @@ TEST(UiModal, HeadlessModalRunWaitsForItsTimersOnly) {
     ui::desktop().reset();
     ui::VirtualClock clock;
     ui::desktop().setClock(&clock);
+    std::vector<uint64_t> idleAt;
+    int idle = ui::desktop().addIdleRoutine([&] { idleAt.push_back(clock.nowMs()); });
     TimedDialog timed;
     EXPECT_EQ(timed.doModal(), 42);
     EXPECT_EQ(clock.nowMs(), 10000u);
+    EXPECT_EQ(idleAt, (std::vector<uint64_t>{0})) << "idle once before the wait; the timer then ended the run";
+    EXPECT_TRUE(ui::desktop().removeIdleRoutine(idle));
     // Without a timer nothing can happen: the run ends with cancel at once.
     std::vector<std::string> journal;
     InnerDialog inner(journal);
