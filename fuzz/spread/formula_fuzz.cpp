@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!compileFormula(text, 4, 4, style, p)) continue;
         std::string printed = printFormula(p, 4, 4, style);
         Program again;
-        if (!compileFormula(printed, 4, 4, style, again)) std::abort();
+        // Printing may lengthen a formula a little ("1e9" -> "1e+09").
+        if (!compileFormula(printed, 4, 4, style, again, nullptr, 4 * kMaxFormulaLength)) std::abort();
         if (printFormula(again, 4, 4, style) != printed) std::abort();
         s.setRefStyle(style);
         s.setFormula(4, 4, text);

@@ -51,6 +51,8 @@ constexpr int kVersion = 1;
 constexpr std::size_t kMaxFileSize = 256u << 20;
 constexpr std::size_t kMaxPool = 1u << 20;
 constexpr std::size_t kMaxFileSpans = 4096;
+// A formula entered within the length limit can print longer than it was typed.
+constexpr std::size_t kMaxSavedFormula = 4 * kMaxFormulaLength;
 
 void escapeTo(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
@@ -446,7 +448,7 @@ private:
                     break;
                 }
                 case 'f':
-                    if (!unescape(v, formula) || formula.empty() || formula.size() > kMaxFormulaLength + 1) return false;
+                    if (!unescape(v, formula) || formula.empty() || formula.size() > kMaxSavedFormula) return false;
                     hasFormula = true;
                     break;
                 case 'y': if (!toInt(v, 1, s_.types_.size() - 1, id)) return false; cell.type = std::uint32_t(id); break;
@@ -460,7 +462,7 @@ private:
         if (hasFormula) {
             if (ci < 1 || ri < 1) return false;  // header cells hold no formulas
             Program program;
-            bool ok = compileFormula(formula, ci, ri, RefStyle::A1, program);
+            bool ok = compileFormula(formula, ci, ri, RefStyle::A1, program, nullptr, kMaxSavedFormula);
             std::string shown = cell.data;
             s_.installFormula(ci, ri, std::move(program), ok ? std::string() : formula, !ok);
             // The saved value stands until the grid is recalculated.

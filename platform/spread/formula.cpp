@@ -432,10 +432,10 @@ private:
 }  // namespace
 
 bool compileFormula(std::string_view text, int col, int row, RefStyle style, Program& program,
-                    std::string* error) {
+                    std::string* error, std::size_t maxLength) {
     program.code.clear();
     program.texts.clear();
-    if (text.size() > kMaxFormulaLength) {
+    if (text.size() > maxLength) {
         if (error) *error = "formula too long";
         return false;
     }

@@ -106,8 +106,12 @@ struct Program {
 // Compiles `text` (with or without the leading "="), written in `style`, for
 // the cell at (col, row). Answers false with `error` set to a short reason
 // when the text is not a formula of the language or exceeds the limits.
+// `maxLength` is the limit for what a user enters; printing can make a
+// formula somewhat longer ("1e300" prints as "1e+300"), so a saved grid
+// reads its formulas back with a larger limit.
 bool compileFormula(std::string_view text, int col, int row, RefStyle style,
-                    Program& program, std::string* error = nullptr);
+                    Program& program, std::string* error = nullptr,
+                    std::size_t maxLength = kMaxFormulaLength);
 
 // Prints a program back as formula text (with "=") for the cell at
 // (col, row) in `style` (Default prints A1).

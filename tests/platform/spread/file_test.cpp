@@ -119,6 +119,23 @@ TEST_F(SpreadFile, RoundTripKeepsEveryFeature) {
     EXPECT_EQ(again.saveToText(), original.saveToText());
 }
 
+TEST_F(SpreadFile, AFormulaThatPrintsLongerThanTypedStillRoundTrips) {
+    // 2000 x "+1e9" is 8002 characters typed; printed, each number is
+    // "1e+09", so the saved text is longer than the entry limit.
+    std::string f = "=0";
+    for (int i = 0; i < 2000; ++i) f += "+1e9";
+    Sheet s;
+    s.setMaxCols(1);
+    s.setMaxRows(1);
+    ASSERT_TRUE(s.setFormula(1, 1, f));
+    ASSERT_GT(s.formula(1, 1).size(), kMaxFormulaLength);
+    ASSERT_TRUE(s.saveToFile(path("long.grid")));
+    Sheet loaded;
+    ASSERT_TRUE(loaded.loadFromFile(path("long.grid")));
+    loaded.recalc();
+    EXPECT_EQ(loaded.value(1, 1), "2000000000000");
+}
+
 TEST_F(SpreadFile, LoadingReplacesTheCustomFunctions) {
     Sheet s = richGrid();
     ASSERT_TRUE(s.saveToFile(path("f.grid")));
