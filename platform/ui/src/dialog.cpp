@@ -68,9 +68,9 @@ bool Dialog::createFromTemplate(const DialogTemplate& t, Window* parent, bool as
     return self.isWindow();
 }
 
-int64_t Dialog::onMessage(const Message& m) {
+int64_t Dialog::handleMessage(const Message& m) {
     if (m.code == msg::initDialog) return onInitDialog() ? 1 : 0;
-    return Window::onMessage(m);
+    return Window::handleMessage(m);
 }
 
 // --- Runs -------------------------------------------------------------------------

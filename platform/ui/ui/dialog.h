@@ -75,6 +75,8 @@ public:
     virtual void onOK() { endDialog(id::ok); }
     virtual void onCancel() { endDialog(id::cancel); }
     bool preTranslateMessage(const Message& message) override;
+    // Adds msg::initDialog, which goes to onInitDialog.
+    int64_t handleMessage(const Message& message) override;
 
     bool acceptsFocus() const override { return false; }
 
@@ -83,7 +85,6 @@ protected:
     bool isDialogMessage(const Message& message);
     void onCommand(int id, int code, Window* source) override;
     void onClose() override { onCancel(); }
-    int64_t onMessage(const Message& message) override;
     // Builds the window and its controls from a template.
     bool createFromTemplate(const DialogTemplate& dialogTemplate, Window* parent, bool asModal);
 

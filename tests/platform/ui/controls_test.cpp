@@ -47,6 +47,24 @@ TEST(UiButton, ProgrammaticChecksDoNotNotifyUnlessAsked) {
     EXPECT_TRUE(matchesSequence(log.lines(), {"dlg command 1011 buttonClicked"}));
 }
 
+TEST(UiButton, DoubleClicksReportOnlyWhereTheClassicButtonsDo) {
+    // Radio buttons report a double click; a plain check box takes it as a
+    // second click.
+    Driver driver;
+    ui::Dialog d(100);
+    ASSERT_TRUE(d.createModeless());
+    MessageLog log;
+    log.watch(d, "dlg");
+    ASSERT_TRUE(driver.doubleClick(*d.item(1011)));
+    EXPECT_TRUE(matchesSequence(log.lines(), {"dlg command 1001 editKillFocus", "dlg command 1011 buttonClicked",
+                                              "dlg command 1011 buttonDoubleClicked"}));
+    log.clear();
+    auto* box = d.itemAs<ui::Button>(1020);
+    ASSERT_TRUE(driver.doubleClick(*box));
+    EXPECT_TRUE(matchesSequence(log.lines(), {"dlg command 1020 buttonClicked", "dlg command 1020 buttonClicked"}));
+    EXPECT_EQ(box->check(), ui::CheckState::indeterminate);
+}
+
 TEST(UiButton, RadioClickClearsTheRestOfItsGroupOnly) {
     Driver driver;
     ui::Dialog d(100);

@@ -148,6 +148,41 @@ TEST(UiResources, AModuleMustCarryTheFilesItsScriptNames) {
     EXPECT_EQ(ui::findResourceModule("uibroken"), nullptr);
 }
 
+// A control class registered by another layer, as the grid registers its own.
+struct Gauge : ui::Window {
+    Gauge() : ui::Window("UiTestGauge") {}
+    int64_t onMessage(const ui::Message& m) override { return m.code == 0x517 ? 99 : 0; }
+};
+
+TEST(UiResources, TemplatesCreateRegisteredClassesAndRefuseUnknownOnes) {
+    std::string error;
+    ASSERT_TRUE(ui::registerResourceModule("uiclasses",
+                                           "DIALOG 7100 0 0 80 40\nBEGIN\n"
+                                           "CONTROL 5 UiTestGauge \"\" 2 2 40 10 tabstop 0x7\nEND\n"
+                                           "DIALOG 7101 0 0 80 40\nBEGIN\n"
+                                           "CONTROL 6 NoSuchClass \"\" 2 2 40 10\nEND\n",
+                                           {}, &error))
+        << error;
+    ASSERT_TRUE(ui::registerWindowClass("UiTestGauge", [] { return std::make_unique<Gauge>(); }));
+    ui::testing::Driver driver;
+    ui::Dialog good(7100);
+    ASSERT_TRUE(good.createModeless());
+    ui::Window* gauge = good.item(5);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->className(), "UiTestGauge");
+    EXPECT_EQ(gauge->style() & ui::style::classMask, 0x7u);
+    EXPECT_EQ(gauge->send(0x517), 99) << "a private message reaches the custom class";
+    ui::Dialog bad(7101);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(bad.createModeless());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dialog 7101, line 7: no window class \"NoSuchClass\"\n");
+    EXPECT_FALSE(bad.isLive());
+    ui::Dialog missing(7999);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(missing.doModal(), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dialog template 7999 not found\n");
+}
+
 TEST(UiResources, IconsAndBitmapsComeFromTheModule) {
     ui::Icon icon;
     std::string from;
