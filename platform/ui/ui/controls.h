@@ -224,6 +224,8 @@ private:
     bool dropped_ = false;
 };
 
+// Every list box tells its parent of the user's selection changes and
+// double clicks, whether or not its style says notify.
 class ListBox : public ItemControl {
 public:
     ListBox();

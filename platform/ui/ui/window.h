@@ -152,7 +152,8 @@ public:
     // parent of a child window is not live.
     bool create(Window* parent, int id, std::string_view text, const Rect& rect, uint64_t style);
     // Creates `child` as a child of this window and hands it over; the
-    // pointer stays usable until the tree is destroyed. Null on failure.
+    // pointer stays usable until the tree is destroyed and must never be
+    // deleted by the caller. Null on failure.
     template <class T>
     T* addChild(std::unique_ptr<T> child, int id, std::string_view text, const Rect& rect,
                 uint64_t style) {
