@@ -77,6 +77,42 @@ TEST_F(SpreadControl, CheckBoxesToggleByClickAndSpaceAndTellTheParent) {
     EXPECT_EQ(host.codes, (std::vector<int>{notify::Checked, notify::Click, notify::Unchecked, notify::Click}));
 }
 
+TEST_F(SpreadControl, ClicksTellTheParentPerCellKind) {
+    sheet().setCellType(1, 1, CellType::button(0, "Go", 0, 0, 1));
+    sheet().setCellType(1, 2, CellType::button(0, "Off", 0, 0, 1));
+    sheet().setLock(1, 2, true);
+    sheet().setCellType(1, 3, CellType::staticText(140));
+    // cell clicked, and what the parent hears, in order
+    struct Case { int col, row; std::vector<int> codes; };
+    const Case cases[] = {
+        {2, 2, {notify::Click}},                         // a plain cell
+        {1, 1, {notify::ButtonClicked, notify::Click}},  // a button
+        {1, 2, {notify::Click}},                         // a locked button does not press
+        {1, 3, {notify::Click}},                         // static text
+    };
+    for (const Case& c : cases) {
+        host.codes.clear();
+        ASSERT_TRUE(driver.clickAt(*grid, centre(c.col, c.row)));
+        EXPECT_EQ(host.codes, c.codes) << c.col << "," << c.row;
+        EXPECT_EQ(active(), std::make_pair(c.col, c.row));
+    }
+    // A double click opens the editor of an edit cell and selects its text;
+    // a click elsewhere closes it and keeps what was typed.
+    sheet().setData(3, 4, "abc");
+    ASSERT_TRUE(driver.clickAt(*grid, centre(3, 4)));
+    ui::desktop().mouseInput(ui::MouseAction::doubleClick, ui::MouseButton::left, grid->clientToScreen(centre(3, 4)), ui::noModifiers);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, grid->clientToScreen(centre(3, 4)), ui::noModifiers);
+    ASSERT_TRUE(sheet().editMode());
+    int s = 0, e = 0;
+    sheet().getSel(s, e);
+    EXPECT_EQ(e - s, 3);
+    ASSERT_TRUE(driver.type("xy"));
+    ASSERT_TRUE(driver.clickAt(*grid, centre(4, 5)));
+    EXPECT_FALSE(sheet().editMode());
+    EXPECT_EQ(sheet().data(3, 4), "xy");
+    EXPECT_NE(std::find(host.codes.begin(), host.codes.end(), notify::DoubleClick), host.codes.end());
+}
+
 TEST_F(SpreadControl, TypingIntoACellSetsTheChangeFlagAndSendsTheEditMessages) {
     sheet().setData(1, 2, "old");
     ASSERT_TRUE(driver.clickAt(*grid, centre(1, 2)));
