@@ -138,3 +138,37 @@ TEST(UiInput, ForegroundAndClicksBringATopLevelWindowToTheFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the Shift and Ctrl state each key message carries.
+struct KeyRecorder : ui::Window {
+    bool acceptsFocus() const override { return true; }
+    void onKeyDown(ui::Key key, ui::Modifiers m) override { keys.push_back({key, m}); }
+    std::vector<std::pair<ui::Key, ui::Modifiers>> keys;
+};
+
+TEST(UiInput, KeyMessagesCarryTheModifiersOfTheirTime) {
+    // A key posted while Shift was down still says Shift when it is handled
+    // after Ctrl alone was pressed.
+    ui::testing::Driver driver;
+    ui::Window top;
+    ASSERT_TRUE(top.create(nullptr, 0, "top", {0, 0, 100, 100}, ui::style::visible));
+    auto* keys = top.addChild(std::make_unique<KeyRecorder>(), 1, "", {0, 0, 50, 50}, ui::style::visible);
+    ASSERT_TRUE(keys->setFocus());
+    ui::Message posted;
+    posted.code = ui::msg::keyDown;
+    posted.wParam = uint64_t(ui::Key::f2);
+    posted.modifiers = ui::withShift;
+    keys->post(posted);
+    ASSERT_TRUE(driver.keyDown(ui::Key('S'), ui::withCtrl));
+    EXPECT_EQ(ui::desktop().modifiers(), ui::withCtrl);
+    ui::desktop().pumpPending();
+    ASSERT_EQ(keys->keys.size(), 2u);
+    EXPECT_EQ(keys->keys[0].first, ui::Key('S'));
+    EXPECT_EQ(keys->keys[0].second, ui::withCtrl);
+    EXPECT_EQ(keys->keys[1].first, ui::Key::f2);
+    EXPECT_EQ(keys->keys[1].second, ui::withShift);
+}
+
+}  // namespace
