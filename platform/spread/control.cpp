@@ -439,6 +439,17 @@ bool GridWindow::dropDownCombo() {
     return true;
 }
 
+bool GridWindow::setAutoSizeVisible(int cols, int rows) {
+    if (cols < 1 || rows < 1) return false;
+    sheet_.setAutoSizeVisible(cols, rows);
+    int w = headerWidth(), h = headerHeight();
+    for (int c = sheet_.leftCol(); c < sheet_.leftCol() + cols; ++c) w += sheet_.colWidthInPixels(c <= sheet_.maxCols() ? c : sheet_.maxCols());
+    for (int r = sheet_.topRow(); r < sheet_.topRow() + rows; ++r) h += sheet_.rowHeightInPixels(r <= sheet_.maxRows() ? r : sheet_.maxRows());
+    ui::Rect outer = nonClientInsets();
+    resize(ui::Size{w + outer.left + outer.right, h + outer.top + outer.bottom});
+    return true;
+}
+
 bool GridWindow::setEditMode(bool on, bool commit) {
     if (on) return beginEdit(true);
     endEdit(commit);

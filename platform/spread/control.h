@@ -75,6 +75,10 @@ public:
     // Opens the item list of the active combo-box cell as a pop-up menu; a
     // chosen item becomes the cell's value and the parent is told.
     bool dropDownCombo();
+    // Records the wanted visible area and sizes the window so that exactly
+    // `cols` columns and `rows` rows from the top-left cell fit, with the
+    // headers that are shown. False for counts below 1.
+    bool setAutoSizeVisible(int cols, int rows);
     // Opens or closes the cell editor of the active cell as the user does,
     // with the edit messages; closing with `commit` keeps the typed text.
     bool setEditMode(bool on, bool commit = true);

@@ -241,6 +241,18 @@ TEST_F(SpreadControl, PaintShowsLocksSelectionAndCheckPictures) {
     EXPECT_EQ(shot.pixel(grid->cellRect(4, 4).center().x, grid->cellRect(4, 4).center().y).rgb(), 0x00FF00u);
 }
 
+TEST_F(SpreadControl, AutoSizeVisibleFitsTheWantedColumnsAndRows) {
+    sheet().setMaxCols(8);
+    sheet().setMaxRows(10);
+    sheet().setColWidthInPixels(2, 100);
+    ASSERT_TRUE(grid->setAutoSizeVisible(4, 5));
+    EXPECT_EQ(grid->visibleCols(), 4);
+    EXPECT_EQ(grid->visibleRows(), 5);
+    EXPECT_EQ(grid->clientRect().width(), 40 + 64 + 100 + 64 + 64);
+    EXPECT_EQ(grid->clientRect().height(), 20 * 6);
+    EXPECT_FALSE(grid->setAutoSizeVisible(0, 5));
+}
+
 TEST_F(SpreadControl, PaintingTouchesOnlyTheCellsInView) {
     sheet().setMaxRows(100);
     ui::renderWindow(*grid);
