@@ -1,5 +1,9 @@
 // The grid model: storage, cell types, options, structure editing, view state.
 // Formula evaluation lives in calc.cpp, files in file.cpp.
+//
+// Sections: cell types - construction - addressing - counts - texts (and
+// clipboard text) - formats - spans - structure - sizes - options and
+// settings - view state - custom functions
 #include "spread/sheet.h"
 
 #include <algorithm>
