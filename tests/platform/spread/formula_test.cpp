@@ -308,6 +308,33 @@ TEST(SpreadRecalc, LongChainRecalculatesWithoutRecursion) {
     EXPECT_EQ(s.value(1, n / 2), "#CIRC!");
 }
 
+TEST(SpreadRecalc, IncrementalRecalculationAgreesWithAFullOne) {
+    // Random edits on a small grid with automatic recalculation: after each
+    // one, every value must equal what a full recalculation of the same
+    // grid gives. Cycles come and go on the way.
+    Sheet live;
+    live.setMaxCols(5);
+    live.setMaxRows(5);
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
+    auto ref = [&] { return columnName(int(next(5)) + 1) + std::to_string(next(5) + 1); };
+    for (int step = 0; step < 400; ++step) {
+        int col = int(next(5)) + 1, row = int(next(5)) + 1;
+        switch (next(4)) {
+            case 0: live.setData(col, row, std::to_string(next(20))); break;
+            case 1: live.setFormula(col, row, "=" + ref() + "+" + ref()); break;
+            case 2: live.setFormula(col, row, "=SUM(" + ref() + ":" + ref() + ")*2"); break;
+            default: live.setFormula(col, row, "=IF(" + ref() + ">5," + ref() + ",1)"); break;
+        }
+        Sheet full;
+        ASSERT_TRUE(full.loadFromText(live.saveToText()));
+        full.recalc();
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 5; ++c)
+                ASSERT_EQ(live.value(c, r), full.value(c, r)) << "step " << step << " cell " << c << "," << r;
+    }
+}
+
 TEST(SpreadRecalc, StructureEditsMoveReferences) {
     Sheet s;
     s.setMaxCols(4);
