@@ -650,7 +650,29 @@ void GridWindow::onKeyDown(ui::Key key, ui::Modifiers m) {
             default: return;
         }
     }
+    // Page and end keys jump, then pass over locked cells the way they went.
+    auto jump = [&](int col, int row, int dCol, int dRow) {
+        int c = 0, r = 0;
+        if (!sheet_.activeCell(c, r)) return;
+        col = std::clamp(col, 1, sheet_.maxCols());
+        row = std::clamp(row, 1, sheet_.maxRows());
+        while (!isFree(col, row)) {
+            col += dCol;
+            row += dRow;
+            if (col < 1 || row < 1 || col > sheet_.maxCols() || row > sheet_.maxRows() || (dCol == 0 && dRow == 0)) return;
+        }
+        sheet_.clearSelection();
+        sheet_.setActiveCell(col, row);
+        showCell(col, row);
+    };
+    int ac = 0, ar = 0;
+    sheet_.activeCell(ac, ar);
+    int page = std::max(1, visibleRows() - 1);
     switch (key) {
+        case Key::pageDown: jump(ac, ar + page, 0, -1); return;
+        case Key::pageUp: jump(ac, ar - page, 0, 1); return;
+        case Key::home: m.ctrl ? jump(1, 1, 1, 0) : jump(1, ar, 1, 0); return;
+        case Key::end: m.ctrl ? jump(sheet_.maxCols(), sheet_.maxRows(), -1, 0) : jump(sheet_.maxCols(), ar, -1, 0); return;
         case Key::up: moveActive(0, -1); return;
         case Key::down: moveActive(0, 1); return;
         case Key::left: moveActive(-1, 0); return;

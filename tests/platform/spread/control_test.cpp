@@ -168,6 +168,30 @@ TEST_F(SpreadControl, TabAndArrowsPassOverLockedCells) {
     }
 }
 
+TEST_F(SpreadControl, PageAndEndKeysJumpAndKeepTheActiveCellInView) {
+    sheet().setMaxRows(1000);
+    sheet().setLock(4, 1000, true);
+    sheet().setActiveCell(2, 1);
+    grid->setFocus();
+    int page = grid->visibleRows() - 1;
+    // key, modifiers, where the active cell ends
+    struct Step { ui::Key key; ui::Modifiers mods; int col, row; };
+    const Step steps[] = {
+        {ui::Key::pageDown, ui::noModifiers, 2, 1 + page},
+        {ui::Key::pageDown, ui::noModifiers, 2, 1 + 2 * page},
+        {ui::Key::pageUp, ui::noModifiers, 2, 1 + page},
+        {ui::Key::end, ui::noModifiers, 4, 1 + page},
+        {ui::Key::end, ui::withCtrl, 3, 1000},  // the last cell is locked: one to the left
+        {ui::Key::home, ui::noModifiers, 1, 1000},
+        {ui::Key::home, ui::withCtrl, 1, 1},
+    };
+    for (const Step& st : steps) {
+        ASSERT_TRUE(driver.pressKey(st.key, st.mods));
+        EXPECT_EQ(active(), std::make_pair(st.col, st.row)) << int(st.key);
+        EXPECT_FALSE(grid->cellRect(st.col, st.row).isEmpty()) << "in view";
+    }
+}
+
 TEST_F(SpreadControl, ClipboardCopiesAndPastesABlockAsTabSeparatedText) {
     sheet().setData(1, 1, "a");
     sheet().setData(2, 1, "b");
