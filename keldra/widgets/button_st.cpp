@@ -1,0 +1,116 @@
+#include "keldra/widgets/button_st.h"
+
+#include "ui/controls.h"
+#include "ui/resources.h"
+
+CButtonST::CButtonST() = default;
+
+CButtonST::~CButtonST() { dropTooltip(); }
+
+bool CButtonST::attachTo(ui::Window* dialog, int controlId, uint64_t kind) {
+    if (!dialog || !dialog->isLive()) return false;
+    auto* b = dynamic_cast<ui::Button*>(dialog->findDescendant(controlId));
+    if (!b || !(b->isPushButton() || b->isCheckKind())) return false;
+    dropTooltip();
+    button_ = b->handle();
+    b->modifyStyle(ui::style::button::kindMask | ui::style::button::bitmap, kind | ui::style::button::icon);
+    b->modifyStyle(flat_ ? 0 : ui::style::button::flat, flat_ ? ui::style::button::flat : 0);
+    return true;
+}
+
+bool CButtonST::attach(ui::Window* dialog, int controlId) {
+    auto* b = dialog && dialog->isLive() ? dynamic_cast<ui::Button*>(dialog->findDescendant(controlId)) : nullptr;
+    // A default push button stays the default one.
+    uint64_t kind = b && b->isDefault() ? ui::style::button::defPushButton : ui::style::button::pushButton;
+    return attachTo(dialog, controlId, kind);
+}
+
+bool CButtonST::CreateImageCheck(ui::Window* dialog, int controlId, int iconId) {
+    if (!attachTo(dialog, controlId, ui::style::button::autoCheckBox)) return false;
+    button()->modifyStyle(0, ui::style::button::pushLike);
+    setIcon(iconId);
+    return true;
+}
+
+bool CButtonST::isAttached() const { return button() != nullptr; }
+
+ui::Button* CButtonST::button() const { return dynamic_cast<ui::Button*>(button_.get()); }
+
+void CButtonST::setFlat(bool flat, bool /*repaint*/) {
+    flat_ = flat;
+    if (ui::Button* b = button())
+        b->modifyStyle(flat ? 0 : ui::style::button::flat, flat ? ui::style::button::flat : 0);
+}
+
+void CButtonST::setFlatFocus(bool drawFlatFocus, bool /*repaint*/) { flatFocus_ = drawFlatFocus; }
+
+void CButtonST::setDrawBorder(bool drawBorder, bool /*repaint*/) { border_ = drawBorder; }
+
+void CButtonST::setColoredDisabled(bool colored) { coloredDisabled_ = colored; }
+
+bool CButtonST::setIcon(int iconId) {
+    ui::Button* b = button();
+    ui::Icon icon;
+    if (!b || !ui::loadIconResource(iconId, icon)) return false;
+    b->modifyStyle(ui::style::button::bitmap, ui::style::button::icon);
+    b->setIcon(icon);
+    iconId_ = iconId;
+    return true;
+}
+
+bool CButtonST::setBitmap(const ui::Bitmap& bitmap, ui::Color transparent) {
+    ui::Button* b = button();
+    if (!b || bitmap.isNull()) return false;
+    b->modifyStyle(ui::style::button::icon, ui::style::button::bitmap);
+    b->setIcon({});
+    b->setBitmap(bitmap, transparent);
+    transparent_ = transparent;
+    return true;
+}
+
+bool CButtonST::setTooltipText(const Kry_String& text) {
+    ui::Button* b = button();
+    if (!b) return false;
+    if (text.isEmpty()) {
+        dropTooltip();
+        return true;
+    }
+    if (!tooltip_ || !tooltip_->isLive()) {
+        tooltip_ = std::make_unique<ui::ToolTip>();
+        // A hidden top-level window owned by the dialog, as tooltips are:
+        // not a child, so the dialog's layout never sees it.
+        if (!tooltip_->create(b->topLevel(), 0, "", {}, 0)) {
+            tooltip_.reset();
+            return false;
+        }
+    }
+    tooltip_->removeTool(*b);
+    tooltip_->addTool(*b, text.str());
+    return true;
+}
+
+Kry_String CButtonST::tooltipText() const {
+    ui::Button* b = button();
+    if (!b || !tooltip_ || !tooltip_->isLive()) return "";
+    return Kry_String(tooltip_->toolText(*b));
+}
+
+bool CButtonST::hasTooltip() const { return !tooltipText().isEmpty(); }
+
+bool CButtonST::isChecked() const {
+    ui::Button* b = button();
+    return b && b->check() == ui::CheckState::checked;
+}
+
+void CButtonST::setChecked(bool checked) {
+    if (ui::Button* b = button()) b->setCheck(checked ? ui::CheckState::checked : ui::CheckState::unchecked);
+}
+
+void CButtonST::enable(bool enabled) {
+    if (ui::Button* b = button()) b->setEnabled(enabled);
+}
+
+void CButtonST::dropTooltip() {
+    if (tooltip_ && tooltip_->isLive()) tooltip_->destroy();
+    tooltip_.reset();
+}

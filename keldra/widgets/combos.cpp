@@ -1,0 +1,98 @@
+#include "keldra/widgets/combos.h"
+
+#include <memory>
+
+namespace {
+
+// The classes exist as soon as the core library is loaded, before any
+// template names them.
+const bool registered = [] {
+    ui::registerWindowClass("CCheckComboBox", [] { return std::make_unique<CCheckComboBox>(); });
+    ui::registerWindowClass("CBitmapPickerCombo", [] { return std::make_unique<CBitmapPickerCombo>(); });
+    return true;
+}();
+
+}  // namespace
+
+// --- CCheckComboBox ------------------------------------------------------------
+
+int CCheckComboBox::addString(std::string_view text) {
+    int i = ui::ComboBox::addString(text);
+    if (i >= 0) checks_.insert(checks_.begin() + i, false);
+    return i;
+}
+
+int CCheckComboBox::insertString(int index, std::string_view text) {
+    int i = ui::ComboBox::insertString(index, text);
+    if (i >= 0) checks_.insert(checks_.begin() + i, false);
+    return i;
+}
+
+bool CCheckComboBox::deleteString(int index) {
+    if (!ui::ComboBox::deleteString(index)) return false;
+    checks_.erase(checks_.begin() + index);
+    return true;
+}
+
+void CCheckComboBox::resetContent() {
+    ui::ComboBox::resetContent();
+    checks_.clear();
+}
+
+bool CCheckComboBox::SetCheck(int index, bool on) {
+    // The list may have been filled through the plain combo box; marks of
+    // such entries start cleared.
+    checks_.resize(size_t(count()), false);
+    if (index < 0 || index >= count()) return false;
+    checks_[size_t(index)] = on;
+    return true;
+}
+
+bool CCheckComboBox::GetCheck(int index) const {
+    return index >= 0 && size_t(index) < checks_.size() && index < count() && checks_[size_t(index)];
+}
+
+std::vector<int> CCheckComboBox::checkedIndexes() const {
+    std::vector<int> out;
+    for (int i = 0; i < count(); ++i)
+        if (GetCheck(i)) out.push_back(i);
+    return out;
+}
+
+void CCheckComboBox::onKeyDown(ui::Key key, ui::Modifiers modifiers) {
+    if (key == ui::Key::space && curSel() >= 0) {
+        SetCheck(curSel(), !GetCheck(curSel()));
+        notifyParent(checkChanged);
+        return;
+    }
+    ui::ComboBox::onKeyDown(key, modifiers);
+}
+
+// --- CBitmapPickerCombo --------------------------------------------------------
+
+int CBitmapPickerCombo::AddBitmap(const ui::Bitmap& bitmap, std::string_view caption) {
+    return InsertBitmap(-1, bitmap, caption);
+}
+
+int CBitmapPickerCombo::InsertBitmap(int index, const ui::Bitmap& bitmap, std::string_view caption) {
+    int i = ui::ComboBox::insertString(index, caption);
+    if (i >= 0) bitmaps_.insert(bitmaps_.begin() + i, bitmap);
+    return i;
+}
+
+bool CBitmapPickerCombo::deleteString(int index) {
+    if (!ui::ComboBox::deleteString(index)) return false;
+    if (size_t(index) < bitmaps_.size()) bitmaps_.erase(bitmaps_.begin() + index);
+    return true;
+}
+
+void CBitmapPickerCombo::resetContent() {
+    ui::ComboBox::resetContent();
+    bitmaps_.clear();
+}
+
+const ui::Bitmap& CBitmapPickerCombo::bitmapAt(int index) const {
+    static const ui::Bitmap none;
+    if (index < 0 || size_t(index) >= bitmaps_.size()) return none;
+    return bitmaps_[size_t(index)];
+}
