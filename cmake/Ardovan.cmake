@@ -1,7 +1,12 @@
 # Build conventions shared by every component: warnings, sanitizers, and the
 # helpers that declare tests, fuzz targets and benchmarks.
 
-set(ARDOVAN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+set(ARDOVAN_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ARDOVAN_WARNINGS -Wshadow=local)
+else()
+  list(APPEND ARDOVAN_WARNINGS -Wshadow-uncaptured-local)
+endif()
 if(ARDOVAN_WERROR)
   list(APPEND ARDOVAN_WARNINGS -Werror)
 endif()
