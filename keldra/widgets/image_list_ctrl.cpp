@@ -118,6 +118,8 @@ Kry_String CImageListCtrl::caption(int index) const {
 
 void CImageListCtrl::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers) {
     if (button != ui::MouseButton::left) return;
+    // A control takes the focus on its own press, as the system's controls do.
+    if (!hasFocus()) setFocus();
     int i = entryAt(p);
     if (i != selected_) setSelection(i, ui::Notify::yes);
 }

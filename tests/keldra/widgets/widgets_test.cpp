@@ -1,0 +1,219 @@
+// The core library's controls on a real dialog: resizer rules and named
+// groups, check marks that follow their entries, the thumbnail list with
+// real bitmap files, and the image check button.
+#include "keldra/widgets/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files/files.h"
+#include "ui/testing/driver.h"
+
+namespace {
+
+using ui::testing::Driver;
+using R = CResizer;
+
+class WidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dialog.createModeless()); }
+    void TearDown() override { ui::desktop().reset(); }
+    Driver driver;
+    ui::Dialog dialog{7300};
+};
+
+TEST_F(WidgetsTest, ResizerRulesOnAGrownDialog) {
+    // The dialog grows by 100 x 60 pixels (client twice as wide as 100 more
+    // would be for the proportional edge). Each row: a rule and where the
+    // control at (10, 10, 50, 30) ends up.
+    struct Case {
+        const char* what;
+        R::Rule rule;
+        ui::Rect expected;  // with dx, dy filled in below
+    };
+    for (int id : {7301, 7302, 7306}) dialog.item(id)->setRect({10, 10, 50, 30});
+    R resizer;
+    ASSERT_TRUE(resizer.init(&dialog));
+    ui::Size c0 = dialog.clientRect().size();
+    const int dx = 100, dy = 60;
+    double sx = double(c0.width + dx) / c0.width;
+    const Case cases[] = {
+        {"fixed", R::fixed(), {10, 10, 50, 30}},
+        {"stretch both", R::stretchBoth(), {10, 10, 50 + dx, 30 + dy}},
+        {"move right and down", R::moveRightDown(), {10 + dx, 10 + dy, 50 + dx, 30 + dy}},
+        {"stretch width at the bottom", R::stretchWidthAtBottom(), {10, 10 + dy, 50 + dx, 30 + dy}},
+        {"proportional right edge", {R::near(), R::near(), R::proportional(), R::keepSize()},
+         {10, 10, int(50 * sx), 30}},
+    };
+    ui::Rect before = dialog.rect();
+    dialog.setRect({before.left, before.top, before.right + dx, before.bottom + dy});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(resizer.add(7301, c.rule));
+        ui::Rect got;
+        ASSERT_TRUE(resizer.placeOf(7301, got));
+        EXPECT_EQ(got, c.expected);
+    }
+    // A control that starts at another's right edge follows it; resize moves both.
+    ASSERT_TRUE(resizer.add(7301, {R::near(), R::near(), R::proportional(), R::keepSize()}));
+    ASSERT_TRUE(resizer.add(7302, {R::edgeOf(7301, R::Side::right), R::near(), R::far(), R::keepSize()}));
+    EXPECT_FALSE(resizer.add(7306, {R::edgeOf(7309, R::Side::right), R::near(), R::far(), R::far()}))
+        << "the edge of a control not registered before it";
+    EXPECT_FALSE(resizer.add(4711, R::fixed()));
+    resizer.resize();
+    EXPECT_EQ(dialog.item(7302)->rect(), (ui::Rect{int(50 * sx), 10, 50 + dx, 30}));
+    EXPECT_EQ(dialog.item(7306)->rect(), (ui::Rect{10, 10, 50, 30})) << "not registered: stays";
+}
+
+TEST_F(WidgetsTest, NamedGroupsHideAndStretchTheWindow) {
+    // The "Morphed" rows stay at the top; the placement controls keep their
+    // distance from the bottom, so growing the window uncovers the rows.
+    VhResizer resizer;
+    ASSERT_TRUE(resizer.init(&dialog));
+    ASSERT_TRUE(resizer.add(7301, R::stretchWidth(), "Morphed"));
+    ASSERT_TRUE(resizer.add(7303, R::stretchWidth(), "Morphed"));
+    ASSERT_TRUE(resizer.add(1, R::moveDown()));
+    ui::Rect ok = dialog.item(1)->rect();
+    ui::Rect morph = dialog.item(7301)->rect();
+    ASSERT_TRUE(resizer.stretchWindow(0, 65));
+    EXPECT_EQ(dialog.item(1)->rect(), ok.offset(0, 65));
+    EXPECT_EQ(dialog.item(7301)->rect(), morph);
+    EXPECT_EQ(resizer.hideCtrlsWithName("Morphed"), 2);
+    EXPECT_FALSE(dialog.item(7301)->isVisible());
+    EXPECT_FALSE(dialog.item(7303)->isVisible());
+    EXPECT_TRUE(dialog.item(1)->isVisible());
+    EXPECT_EQ(resizer.showCtrlsWithName("Morphed"), 2);
+    EXPECT_TRUE(dialog.item(7303)->isVisible());
+    EXPECT_EQ(resizer.hideCtrlsWithName("Other"), 0);
+}
+
+TEST_F(WidgetsTest, CheckMarksFollowTheirEntries) {
+    auto* combo = Driver::findAs<CCheckComboBox>(dialog, 7303);
+    ASSERT_NE(combo, nullptr) << "the template's class makes the check combo";
+    for (const char* t : {"Columns", "Beams", "Plates"}) combo->addString(t);
+    ASSERT_TRUE(combo->SetCheck(0, true));
+    ASSERT_TRUE(combo->SetCheck(2, true));
+    EXPECT_FALSE(combo->SetCheck(3, true));
+    EXPECT_FALSE(combo->SetCheck(-1, true));
+    ASSERT_TRUE(combo->deleteString(0));
+    combo->insertString(0, "Bolts");
+    // Bolts (new, unchecked), Beams (unchecked), Plates (checked).
+    EXPECT_EQ(combo->checkedIndexes(), std::vector<int>{2});
+
+    // Space on the open entry flips its mark and tells the dialog.
+    struct Spy : ui::Dialog {
+        Spy() : ui::Dialog(7300) {}
+        int changes = 0;
+        void onCommand(int id, int code, ui::Window* s) override {
+            if (id == 7303 && code == CCheckComboBox::checkChanged) ++changes;
+            ui::Dialog::onCommand(id, code, s);
+        }
+    } spy;
+    ASSERT_TRUE(spy.createModeless());
+    auto* c2 = Driver::findAs<CCheckComboBox>(spy, 7303);
+    c2->addString("A");
+    c2->addString("B");
+    ASSERT_TRUE(driver.choose(*c2, 1));
+    ASSERT_TRUE(driver.pressKey(ui::Key::space));
+    EXPECT_TRUE(c2->GetCheck(1));
+    EXPECT_FALSE(c2->GetCheck(0));
+    EXPECT_EQ(spy.changes, 1);
+}
+
+TEST_F(WidgetsTest, PictureComboKeepsAPicturePerEntry) {
+    auto* combo = Driver::findAs<CBitmapPickerCombo>(dialog, 7304);
+    ASSERT_NE(combo, nullptr);
+    ui::Bitmap red(2, 2, ui::Color::fromRgb(0xFF0000)), blue(3, 3, ui::Color::fromRgb(0x0000FF));
+    EXPECT_EQ(combo->AddBitmap(red, "Straight cut"), 0);
+    EXPECT_EQ(combo->InsertBitmap(0, blue, "Mitre"), 0);
+    EXPECT_EQ(combo->itemText(1), "Straight cut");
+    EXPECT_EQ(combo->bitmapAt(1), red);
+    ASSERT_TRUE(combo->deleteString(0));
+    EXPECT_EQ(combo->bitmapAt(0), red);
+    EXPECT_TRUE(combo->bitmapAt(5).isNull());
+}
+
+class ImageListTest : public WidgetsTest {
+protected:
+    void SetUp() override {
+        WidgetsTest::SetUp();
+        std::string templ = (std::filesystem::temp_directory_path() / "keldra_thumbs_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        root = templ;
+        ASSERT_TRUE(ui::saveBitmapFile(ui::Bitmap(40, 20, ui::Color::fromRgb(0x00FF00)), sys("plate.bmp")));
+        ASSERT_TRUE(ui::saveBitmapFile(ui::Bitmap(10, 10, ui::Color::fromRgb(0xFF0000)), sys("beam.bmp")));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        WidgetsTest::TearDown();
+    }
+    std::string sys(const std::string& name) { return files::toSystem(root + "/" + name); }
+    std::string root;
+};
+
+TEST_F(ImageListTest, ThumbnailsSelectionAndDoubleClick) {
+    struct Spy : ui::Dialog {
+        Spy() : ui::Dialog(7300) {}
+        std::vector<int> codes;
+        void onCommand(int id, int code, ui::Window* s) override {
+            if (id == 7305) codes.push_back(code);
+            ui::Dialog::onCommand(id, code, s);
+        }
+    } spy;
+    ASSERT_TRUE(spy.createModeless());
+    auto* list = Driver::findAs<CImageListCtrl>(spy, 7305);
+    ASSERT_NE(list, nullptr);
+    ImageListData data;
+    data.thumbWidth = 20;
+    data.thumbHeight = 20;
+    list->Initialize(data);
+    list->imageFiles = stringArr(sys("plate.bmp"), sys("beam.bmp"), sys("missing.bmp"));
+    list->captions = stringArr("Plate", "Beam", "Missing");
+    list->DrawThumbnails();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->GetSelectionName(), "");
+    // The 40 x 20 picture fits the 20 x 20 thumbnail as 20 x 10, centred.
+    EXPECT_EQ(list->thumbnail(0).pixel(10, 4), ui::Color::fromRgb(0xFFFFFF));
+    EXPECT_EQ(list->thumbnail(0).pixel(10, 10), ui::Color::fromRgb(0x00FF00));
+    EXPECT_EQ(list->thumbnail(2).pixel(10, 10), ui::Color::fromRgb(0xFFFFFF)) << "an unreadable file: empty";
+
+    ui::Rect second = list->cellRect(1);
+    ASSERT_TRUE(driver.clickAt(*list, second.center()));
+    EXPECT_EQ(list->GetSelectionName(), sys("beam.bmp"));
+    EXPECT_EQ(spy.codes, std::vector<int>{ui::notify::listSelChange});
+    ASSERT_TRUE(list->hasFocus()) << (ui::desktop().focus() ? ui::desktop().focus()->id() : -1);
+    ASSERT_TRUE(driver.pressKey(ui::Key::left));
+    EXPECT_EQ(list->selection(), 0);
+    ASSERT_TRUE(driver.clickAt(*list, {list->clientRect().right - 1, list->clientRect().bottom - 1}));
+    EXPECT_EQ(list->GetSelectionName(), "") << "a click beside the thumbnails clears the selection";
+
+    // Thumbnails as large as the list: its centre lies on the first one, so
+    // a double click there selects it and tells the dialog.
+    list->thumbWidth = list->clientRect().width() - 8;
+    list->thumbHeight = list->clientRect().height() - 30;
+    list->DrawThumbnails();
+    spy.codes.clear();
+    ASSERT_TRUE(driver.doubleClick(*list));
+    EXPECT_EQ(list->GetSelectionName(), sys("plate.bmp"));
+    EXPECT_NE(std::find(spy.codes.begin(), spy.codes.end(), ui::notify::listDoubleClick), spy.codes.end());
+}
+
+TEST_F(WidgetsTest, ImageCheckButtonToggles) {
+    CButtonST clash;
+    ASSERT_TRUE(clash.CreateImageCheck(&dialog, 7309, 7002));
+    EXPECT_EQ(clash.iconId(), 7002);
+    EXPECT_FALSE(clash.isChecked());
+    ASSERT_TRUE(driver.click(dialog, 7309));
+    EXPECT_TRUE(clash.isChecked());
+    ASSERT_TRUE(driver.click(dialog, 7309));
+    EXPECT_FALSE(clash.isChecked());
+    EXPECT_TRUE(clash.button()->hasStyle(ui::style::button::pushLike));
+    CButtonST none;
+    EXPECT_FALSE(none.CreateImageCheck(&dialog, 7301, 7002)) << "an edit is no button";
+    EXPECT_FALSE(none.isAttached());
+}
+
+}  // namespace
