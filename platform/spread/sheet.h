@@ -394,9 +394,9 @@ private:
         void clear() { text.reset(); }
         void assign(std::string_view v) { if (v.empty()) text.reset(); else text = std::make_unique<std::string>(v); }
     };
-    // One cache line per cell: a column of cells is read and written one
-    // line per row, never two.
-    struct alignas(64) Cell {
+    // 64 bytes: the size of a cache line. (Aligning cells to lines measured
+    // slower: the aligned allocations spread the rows further apart.)
+    struct Cell {
         std::string data;
         SideText tag;
         std::uint32_t formula = 0;  // slot + 1, 0 = none
