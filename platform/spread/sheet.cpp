@@ -137,16 +137,6 @@ void Sheet::clearAll() {
 
 // ---- Addressing --------------------------------------------------------------------
 
-int Sheet::colIndex(int col) const {
-    if (col == kHeader || col == 0) return 0;
-    return (col >= 1 && col <= maxCols_) ? col : -1;
-}
-
-int Sheet::rowIndex(int row) const {
-    if (row == kHeader || row == 0) return 0;
-    return (row >= 1 && row <= maxRows_) ? row : -1;
-}
-
 bool Sheet::isValidCell(int col, int row) const { return colIndex(col) >= 0 && rowIndex(row) >= 0; }
 
 const Sheet::Cell* Sheet::findCell(int ci, int ri) const {
@@ -202,9 +192,11 @@ bool Sheet::setData(int col, int row, std::string_view text) {
     // A custom function may write into its calling grid while that grid is
     // being recalculated; the formula table must not change under it, so
     // the formula stays and only its shown text is replaced.
-    if (!recalculating_) removeFormula(cell);
+    if (cell.formula && !recalculating_) removeFormula(cell);
     cell.data.assign(text);
-    afterChange(ci, ri);
+    // Checked here as well as inside: a grid without formulas is the common
+    // case and a column fill should not pay a call per cell for it.
+    if (slots_.size() != freeSlots_.size()) afterChange(ci, ri);
     return true;
 }
 

@@ -426,9 +426,16 @@ private:
     struct BorderStyle { int type = 0, style = 0; std::uint32_t color = 0; bool operator==(const BorderStyle&) const = default; };
     struct CustomEntry { std::string name; int minArgs = 0, maxArgs = 0, flags = 0; CustomFunction function; };
 
-    // internal index of a coordinate: header -> 0; -1 when out of range
-    int colIndex(int col) const;
-    int rowIndex(int row) const;
+    // internal index of a coordinate: header -> 0; -1 when out of range.
+    // Inline: every cell access starts here.
+    int colIndex(int col) const {
+        if (col == kHeader || col == 0) return 0;
+        return (col >= 1 && col <= maxCols_) ? col : -1;
+    }
+    int rowIndex(int row) const {
+        if (row == kHeader || row == 0) return 0;
+        return (row >= 1 && row <= maxRows_) ? row : -1;
+    }
     const Cell* findCell(int ci, int ri) const;
     Cell& touchCell(int ci, int ri);
     template <class T> std::uint32_t intern(std::vector<T>& pool, const T& v);
