@@ -1,18 +1,113 @@
 #include "keldra/widgets/button_st.h"
 
 #include "ui/controls.h"
+#include "ui/paint.h"
 #include "ui/resources.h"
+
+#include <map>
+
+namespace {
+
+// Attached buttons by window serial. The look for "Button" asks here first.
+std::map<uint64_t, const CButtonST*>& attached() {
+    static std::map<uint64_t, const CButtonST*> table;
+    return table;
+}
+
+ui::PaintRoutine& replacedLook() {
+    static ui::PaintRoutine routine = nullptr;
+    return routine;
+}
+
+void paintButtonST(ui::DeviceContext& dc, const ui::Window& window) {
+    auto it = attached().find(window.handle().serial());
+    if (it != attached().end()) {
+        it->second->paint(dc);
+        return;
+    }
+    if (ui::PaintRoutine other = replacedLook()) other(dc, window);
+}
+
+// Installed on first use, after the window layer has set up its looks, and
+// again should another look module have replaced it since.
+void installLook() {
+    ui::PaintRoutine current = ui::paintRoutine("Button");
+    if (current == &paintButtonST) return;
+    replacedLook() = current;
+    ui::setPaintRoutine("Button", &paintButtonST);
+}
+
+ui::Bitmap greyed(const ui::Bitmap& picture) {
+    ui::Bitmap out = picture;
+    for (uint32_t& p : out.pixels()) {
+        ui::Color c = ui::Color::fromArgb(p);
+        // Light grey tones keep the picture readable on the button face.
+        uint8_t y = uint8_t(128 + (c.r * 30 + c.g * 59 + c.b * 11) / 100 / 2);
+        p = ui::Color{y, y, y, c.a}.argb();
+    }
+    return out;
+}
+
+}  // namespace
 
 CButtonST::CButtonST() = default;
 
-CButtonST::~CButtonST() { dropTooltip(); }
+CButtonST::~CButtonST() {
+    forget();
+    dropTooltip();
+}
+
+void CButtonST::forget() {
+    // Another object may have been attached to the same button since.
+    auto it = attached().find(button_.serial());
+    if (it != attached().end() && it->second == this) attached().erase(it);
+}
+
+void CButtonST::paint(ui::DeviceContext& dc) const {
+    ui::Button* b = button();
+    if (!b) return;
+    ui::Rect r = b->clientRect();
+    dc.fillRect(r, ui::systemColor(ui::SystemColor::buttonFace));
+    bool down = b->isPressed() || (!b->isPushButton() && b->check() == ui::CheckState::checked);
+    if (border_ && (!flat_ || down)) {
+        if (down)
+            dc.draw3dRect(r, ui::systemColor(ui::SystemColor::buttonShadow), ui::systemColor(ui::SystemColor::buttonHighlight));
+        else
+            dc.draw3dRect(r, ui::systemColor(ui::SystemColor::buttonHighlight),
+                          ui::systemColor(ui::SystemColor::buttonDarkShadow));
+    }
+    bool enabled = b->isEnabled();
+    const ui::Bitmap* picture = nullptr;
+    const ui::Mask* mask = nullptr;
+    if (!b->icon().isNull()) {
+        picture = &b->icon().image;
+        mask = &b->icon().mask;
+    } else if (!b->bitmap().isNull()) {
+        picture = &b->bitmap();
+        mask = &b->bitmapMask();
+    }
+    if (picture) {
+        ui::Point at{(r.width() - picture->width()) / 2, (r.height() - picture->height()) / 2};
+        if (enabled || coloredDisabled_) dc.drawBitmap(*picture, at, mask);
+        else dc.drawBitmap(greyed(*picture), at, mask);
+    } else {
+        dc.drawText(r, b->text(), b->font(),
+                    ui::systemColor(enabled ? ui::SystemColor::buttonText : ui::SystemColor::grayText),
+                    ui::TextAlign::center);
+    }
+    if (b->hasFocus())
+        dc.frameRect(flatFocus_ ? r : r.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowFrame));
+}
 
 bool CButtonST::attachTo(ui::Window* dialog, int controlId, uint64_t kind) {
     if (!dialog || !dialog->isLive()) return false;
     auto* b = dynamic_cast<ui::Button*>(dialog->findDescendant(controlId));
     if (!b || !(b->isPushButton() || b->isCheckKind())) return false;
     dropTooltip();
+    forget();
     button_ = b->handle();
+    installLook();
+    attached()[button_.serial()] = this;
     b->modifyStyle(ui::style::button::kindMask | ui::style::button::bitmap, kind | ui::style::button::icon);
     b->modifyStyle(flat_ ? 0 : ui::style::button::flat, flat_ ? ui::style::button::flat : 0);
     return true;

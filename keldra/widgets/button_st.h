@@ -6,8 +6,9 @@
 // which lives as long as the object or the dialog, whichever ends first.
 //
 // Look switches (flat, flat focus rectangle, border, coloured disabled
-// image) are kept here; the flat look is also given to the window as
-// ui::style::button::flat, so that the window layer's button look draws it.
+// image) are kept here. Attaching installs a look for the class "Button"
+// that draws attached buttons by these switches and leaves every other
+// button to the look it replaced (see paintButtonST).
 #pragma once
 
 #include "keldra/kry_string.h"
@@ -18,6 +19,7 @@
 
 namespace ui {
 class Button;
+class DeviceContext;
 class ToolTip;
 }
 
@@ -75,9 +77,17 @@ public:
     void setChecked(bool checked);
     void enable(bool enabled);
 
+    // How an attached button is drawn: face; a raised (pressed: sunken)
+    // border unless switched off, and for the flat look only while pressed
+    // or checked; the picture centred, in grey when disabled unless the
+    // coloured disabled image is on; the focus rectangle inside the border,
+    // or along the edge with the flat focus rectangle.
+    void paint(ui::DeviceContext& dc) const;
+
 private:
     bool attachTo(ui::Window* dialog, int controlId, uint64_t kind);
     void dropTooltip();
+    void forget();
 
     ui::WindowHandle button_;
     std::unique_ptr<ui::ToolTip> tooltip_;

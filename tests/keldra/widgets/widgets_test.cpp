@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/files/files.h"
+#include "ui/paint.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -214,6 +215,56 @@ TEST_F(WidgetsTest, ImageCheckButtonToggles) {
     CButtonST none;
     EXPECT_FALSE(none.CreateImageCheck(&dialog, 7301, 7002)) << "an edit is no button";
     EXPECT_FALSE(none.isAttached());
+}
+
+}  // namespace
+
+namespace {
+
+// How attached buttons look, rendered to a picture: each row sets the
+// switches on button 7302 ("Go", an 8 x 8 icon with a blue 4 x 4 square)
+// and says what the corner and the icon's centre show.
+TEST_F(WidgetsTest, ButtonLookFollowsItsSwitches) {
+    const ui::Color face = ui::systemColor(ui::SystemColor::buttonFace);
+    const ui::Color light = ui::systemColor(ui::SystemColor::buttonHighlight);
+    const ui::Color blue = ui::Color::fromRgb(0x0000FF);
+    struct Case {
+        const char* what;
+        bool flat, border, enabled, colored;
+        ui::Color corner;
+        bool iconBlue;  // otherwise a grey
+    };
+    const Case cases[] = {
+        {"normal look", false, true, true, false, light, true},
+        {"flat, not pressed", true, true, true, false, face, true},
+        {"border off", false, false, true, false, face, true},
+        {"disabled, greyed", false, true, false, false, light, false},
+        {"disabled, coloured", false, true, false, true, light, true},
+    };
+    ui::Window* plain = dialog.item(1);
+    ui::Bitmap plainBefore = ui::renderWindow(*plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CButtonST st;
+        ASSERT_TRUE(st.attach(&dialog, 7302));
+        ASSERT_TRUE(st.setIcon(7002));
+        st.setFlat(c.flat);
+        st.setDrawBorder(c.border);
+        st.setColoredDisabled(c.colored);
+        st.enable(c.enabled);
+        ui::Bitmap shot = ui::renderWindow(*st.button());
+        EXPECT_EQ(shot.pixel(0, 0), c.corner);
+        ui::Point mid = st.button()->clientRect().center();
+        ui::Color centre = shot.pixel(mid.x - 1, mid.y - 1);
+        if (c.iconBlue) {
+            EXPECT_EQ(centre, blue);
+        } else {
+            EXPECT_NE(centre, blue);
+            EXPECT_TRUE(centre.r == centre.g && centre.g == centre.b) << "a grey";
+        }
+        st.enable(true);
+    }
+    EXPECT_EQ(ui::renderWindow(*plain), plainBefore) << "buttons not attached keep their own look";
 }
 
 }  // namespace

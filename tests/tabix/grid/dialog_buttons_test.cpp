@@ -11,6 +11,7 @@
 #include "keldra/kry_settings.h"
 #include "keldra/widgets/button_st.h"
 #include "platform/files/files.h"
+#include "ui/paint.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -131,6 +132,11 @@ TEST_F(BitmapButtonTest, TransparentColourFolderAndDisabledState) {
         EXPECT_FALSE(b->isEnabled());
         EXPECT_FALSE(st.drawsBorder());
         EXPECT_TRUE(st.drawsColoredDisabled());
+        // Drawn without a border, and the disabled picture in its colours.
+        ui::Bitmap shot = ui::renderWindow(*b);
+        EXPECT_EQ(shot.pixel(0, 0), ui::systemColor(ui::SystemColor::buttonFace));
+        ui::Point at{(b->clientRect().width() - 4) / 2, (b->clientRect().height() - 2) / 2};
+        EXPECT_EQ(shot.pixel(at.x + 3, at.y + 1), ui::Color::fromRgb(0xFF0000));
         b->setEnabled(true);
         b->setBitmap({}, {});
     }
