@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "temp_config.h"
 #include "ui/testing/driver.h"
 
@@ -105,6 +107,48 @@ TEST(DlgSizeChild, ReadsWhatTheParentStored) {
 }
 
 constexpr char kNulKey[] = "ARDOVAN-DIALOGS 1\nsize DLG_\0TEST 1 2 300 300\n";
+
+TEST_F(DlgSizeTest, TwoProgramsWritingNeverLeaveItHalfWritten) {
+    // Two programs (this test program, started twice in the background)
+    // store sizes and switches as fast as they can while this one keeps
+    // reading the file: every read must be a whole, clean file.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    putStore("ARDOVAN-DIALOGS 1\n");  // so that every read finds a file
+    for (const char* key : {"DLG_WRITER_A", "DLG_WRITER_B"}) {
+        std::string command = "ARDOVAN_DLGSIZE_WRITER=" + std::string(key) + " XDG_CONFIG_HOME='" + root + "' '" +
+                              self + "' --gtest_filter=DlgSizeChild.WritesManyTimes >/dev/null 2>&1 &";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // Each writer leaves a file of its own when it has finished.
+    auto finished = [&](const char* key) { return std::filesystem::exists(root + "/" + key + ".done"); };
+    int reads = 0, damaged = 0;
+    for (int i = 0; i < 100000 && !(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")); ++i) {
+        DlgSizeStore store;
+        ++reads;
+        if (!parseDlgSizeStore(readStore(), store)) ++damaged;
+        ::usleep(100);
+    }
+    EXPECT_TRUE(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")) << "both writers finished";
+    EXPECT_GT(reads, 10);
+    EXPECT_EQ(damaged, 0) << "of " << reads << " reads";
+    DlgSizeStore last;
+    EXPECT_TRUE(parseDlgSizeStore(readStore(), last));
+}
+
+TEST(DlgSizeChild, WritesManyTimes) {
+    const char* key = std::getenv("ARDOVAN_DLGSIZE_WRITER");
+    if (!key) GTEST_SKIP() << "runs as a writer of TwoProgramsWritingNeverLeaveItHalfWritten";
+    Driver driver;
+    SizedDialog d;
+    ASSERT_TRUE(d.createModeless());
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(driver.resize(d, {300 + i, 200 + i}));
+        WriteDlgSize(&d, key);
+        writeDlgRegBool(key, "ODD", i % 2 == 1);
+    }
+    std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/" + key + ".done") << "done";
+    ui::desktop().reset();
+}
 
 TEST_F(DlgSizeTest, DamagedFilesReadAsEmptyAndAreRewrittenCleanly) {
     // Each file is damaged in one way; none may give a size, and the next
