@@ -3,7 +3,8 @@
 
 set(ARDOVAN_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND ARDOVAN_WARNINGS -Wshadow=local)
+  # gcc 12 reports a false -Wrestrict on "literal" + std::string at -O3.
+  list(APPEND ARDOVAN_WARNINGS -Wshadow=local -Wno-restrict)
 else()
   list(APPEND ARDOVAN_WARNINGS -Wshadow-uncaptured-local)
 endif()
