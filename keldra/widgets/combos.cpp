@@ -1,14 +1,59 @@
 #include "keldra/widgets/combos.h"
 
+#include "keldra/widgets/image_list_ctrl.h"
+#include "ui/paint.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+ui::PaintRoutine& replacedComboLook() {
+    static ui::PaintRoutine routine = nullptr;
+    return routine;
+}
+
+// The picture combo draws like a combo box, with the chosen entry's picture
+// before its caption.
+void paintPickerCombo(ui::DeviceContext& dc, const ui::Window& window) {
+    if (ui::PaintRoutine plain = replacedComboLook()) plain(dc, window);
+    const auto* picker = dynamic_cast<const CBitmapPickerCombo*>(&window);
+    if (!picker || picker->curSel() < 0) return;
+    ui::Rect r = window.clientRect();
+    int arrow = picker->kind() == ui::style::combo::simple ? 0 : r.height();
+    ui::Rect inside{r.left + 2, r.top + 2, r.right - arrow - 1, r.bottom - 2};
+    if (inside.isEmpty()) return;
+    dc.fillRect(inside, ui::systemColor(ui::SystemColor::window));
+    const ui::Bitmap& picture = picker->bitmapAt(picker->curSel());
+    int x = inside.left + 1;
+    if (!picture.isNull()) {
+        int side = inside.height();
+        ui::Size fit{std::max(1, std::min(side * picture.width() / std::max(1, picture.height()), inside.width() / 2)), side};
+        ui::Bitmap small = picture.size() == fit ? picture : makeThumbnail(picture, fit);
+        dc.drawBitmap(small, {x, inside.top});
+        x += fit.width + 3;
+    }
+    dc.drawText({x, inside.top, inside.right, inside.bottom}, picker->itemText(picker->curSel()), window.font(),
+                ui::systemColor(window.isEnabled() ? ui::SystemColor::windowText : ui::SystemColor::grayText));
+}
+
+// Every combo box shares the class name "ComboBox"; the routine above hands
+// the plain ones straight to the look it replaced.
+void installPickerLook() {
+    ui::PaintRoutine current = ui::paintRoutine("ComboBox");
+    if (current == &paintPickerCombo) return;
+    replacedComboLook() = current;
+    ui::setPaintRoutine("ComboBox", &paintPickerCombo);
+}
 
 // The classes exist as soon as the core library is loaded, before any
 // template names them.
 const bool registered = [] {
     ui::registerWindowClass("CCheckComboBox", [] { return std::make_unique<CCheckComboBox>(); });
-    ui::registerWindowClass("CBitmapPickerCombo", [] { return std::make_unique<CBitmapPickerCombo>(); });
+    ui::registerWindowClass("CBitmapPickerCombo", [] {
+        installPickerLook();
+        return std::make_unique<CBitmapPickerCombo>();
+    });
     return true;
 }();
 

@@ -134,6 +134,19 @@ TEST_F(WidgetsTest, PictureComboKeepsAPicturePerEntry) {
     ASSERT_TRUE(combo->deleteString(0));
     EXPECT_EQ(combo->bitmapAt(0), red);
     EXPECT_TRUE(combo->bitmapAt(5).isNull());
+
+    // Drawn with the chosen entry's picture at the left of its caption;
+    // the plain combo box beside it keeps its look.
+    ui::Window* plain = dialog.item(7308);
+    ui::Bitmap plainBefore = ui::renderWindow(*plain);
+    combo->InsertBitmap(1, blue, "Mitre");
+    ASSERT_TRUE(combo->setCurSel(1));
+    ui::Bitmap shot = ui::renderWindow(*combo);
+    EXPECT_EQ(shot.pixel(5, combo->clientRect().height() / 2), ui::Color::fromRgb(0x0000FF));
+    ASSERT_TRUE(combo->setCurSel(0));
+    shot = ui::renderWindow(*combo);
+    EXPECT_EQ(shot.pixel(5, combo->clientRect().height() / 2), ui::Color::fromRgb(0xFF0000));
+    EXPECT_EQ(ui::renderWindow(*plain), plainBefore);
 }
 
 class ImageListTest : public WidgetsTest {
