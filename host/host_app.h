@@ -1,0 +1,28 @@
+// The CAD host program: main window, start-up modules, the command loop
+// (a script or the console), and the end of a session.
+#pragma once
+
+#include "host/host_options.h"
+
+namespace cadhost {
+
+// Runs one session and answers the exit status: 0 when every command of a
+// script succeeded (or an interactive session ended), 1 when one failed,
+// 2 when the script could not be read.
+//
+// Besides the commands modules register, the host knows:
+//   LOADMODULE <path>   UNLOADMODULE <name>   MODULES   GROUPS
+//   WAIT <ms>        lets time pass; timers fire at their due times
+//   TIMERS           whether a timer is still pending
+//   FOCUS            which window holds the keyboard focus
+//   WINDOWS          the top-level windows and whether they are shown
+//   RENDER <folder>  writes every shown dialog to <folder><caption>.png
+//   LIST             the objects of the drawing
+//   ERASE            erases a picked object
+//   GETPOINT GETPLANE GETOBJECT GETUCS   pick and print the answer
+//   QUIT             ends the session
+// A script runs on a virtual clock that only WAIT moves, so that timings
+// are exact; the console uses the real clock.
+int runHost(const HostOptions& options);
+
+}  // namespace cadhost

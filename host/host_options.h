@@ -1,0 +1,41 @@
+// The host program's command line and its command scripts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cadhost {
+
+// What the command line asks for. Switches (letter case ignored):
+//   /ld <module>     load a module at start-up (may repeat)
+//   /s <folders>     support folders, separated by ";", searched for
+//                    modules named without a folder
+//   /nologo          no start-up banner
+//   /script <file>   run a command script, then unload every module and
+//                    exit (our own switch, for the demo and the tests)
+// Paths are system paths. Anything else is noted in `problems` and skipped.
+struct HostOptions {
+    std::vector<std::string> modules;
+    std::vector<std::string> supportFolders;
+    bool noLogo = false;
+    std::string script;
+    std::vector<std::string> problems;
+};
+
+// Splits `commandLine` by the platform's command-line rules and reads the
+// switches. Never fails; what it cannot use it names in `problems`.
+HostOptions parseHostCommandLine(std::string_view commandLine);
+
+// The support folder list of "/s": parts separated by ";", blanks around
+// them dropped, empty parts left out, each ending in "\\".
+std::vector<std::string> splitSupportFolders(std::string_view list);
+
+// A command script: tokens separated by blanks, tabs and line ends, read in
+// order. A token in double quotes may hold blanks ("" inside is one quote);
+// a line whose first non-blank character is ';' is a comment. An unclosed
+// quote ends at the line end. Answers false (with `problem` set to
+// "line N: ...") only for a NUL byte, which no command can take.
+bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem = nullptr);
+
+}  // namespace cadhost

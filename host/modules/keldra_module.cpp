@@ -1,0 +1,191 @@
+// The core library as the host loads it: a module whose commands are the
+// core library's ways into the dialog module. It fills the data records,
+// calls Tabix's exports and prints what came back, so that scripts can
+// drive the dialogs as the suite's own commands do.
+//
+// Commands (group "KELDRA"):
+//   MACROOPEN <keepFocus 0|1> <caption>  places a macro, opens its modeless dialog
+//   MACRODATA <n>        prints dialog n's current data
+//   MACRODEFER <n> <0|1> sets or clears the deferred-close flag of dialog n's copy
+//   MACROCLOSE <n>       asks dialog n to close
+//   MACROCLOSEALL        closes every macro dialog
+//   MACROMODAL <caption> runs the macro dialog modal
+//   EDITOROPEN <name>    opens the modeless macro editor
+//   EDITORCLOSE          closes it
+//   EDITORMODAL <name>   runs the editor modal
+//   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
+//                        the suite's other modules do for the dialogs
+#include <map>
+#include <string>
+
+#include "host/sdk/api_version.h"
+#include "host/sdk/drawing.h"
+#include "host/sdk/editor.h"
+#include "host/sdk/rx.h"
+#include "keldra/macro/live_macros.h"
+#include "keldra/macro/macro_data.h"
+#include "platform/cad/command_line.h"
+#include "tabix/frame/launchers.h"
+
+namespace {
+
+const char* const kGroup = "KELDRA";
+const char* const kTabix = "Tabix.arx";
+
+AcRxDynamicLinker* linker() { return dynamic_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")); }
+AcEdCommandStack* commands() {
+    return dynamic_cast<AcEdCommandStack*>(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
+}
+
+// Tabix is loaded after this module, so its exports are found when a
+// command runs, by their linker names.
+template <class Function>
+Function* tabixEntry(const char* linkerName) {
+    void* address = linker()->getSymbolAddress(kTabix, linkerName);
+    if (!address) cad::failCommand(std::string("*Error* Tabix does not offer ") + linkerName);
+    return reinterpret_cast<Function*>(address);
+}
+
+// The placed macro of each open dialog, by dialog number.
+std::map<int, AcDbObjectId> PlacedMacros;
+
+bool dialogNumber(int& number) { return cad::getInt("Dialog number: ", number); }
+
+void macroOpen() {
+    int keepFocus = 0;
+    std::string caption;
+    if (!cad::getInt("Keep focus (0 or 1): ", keepFocus) || !cad::getString("Caption: ", caption)) return;
+    auto* start = tabixEntry<decltype(StartDlgMacroModeless)>("_Z21StartDlgMacroModelessbR9MacroDataRi");
+    if (!start) return;
+    MacroData data;
+    const AcDbObjectId id = cad::drawing().create("macro");
+    cad::drawing().setProperty(id, "caption", caption);
+    data.objectIds.append(id);
+    data.caption = caption;
+    int number = -1;
+    if (!start(keepFocus != 0, data, number)) {
+        cad::drawing().erase(id);
+        cad::failCommand("*Error* The macro dialog could not be opened.");
+        return;
+    }
+    PlacedMacros[number] = id;
+    acutPrintf("Macro dialog %d opened.\n", number);
+}
+
+void macroData() {
+    int number = 0;
+    if (!dialogNumber(number)) return;
+    auto* get = tabixEntry<decltype(GetDlgMacroData)>("_Z15GetDlgMacroDataiR9MacroData");
+    if (!get) return;
+    MacroData data;
+    if (!get(number, data)) {
+        cad::failCommand("GetDlgMacroData(" + std::to_string(number) + ") answered false.");
+        return;
+    }
+    acutPrintf("Macro dialog %d: \"%s\", closed %d, deferred %d, object #%lld.\n", number, data.caption.c_str(),
+               int(data.closed), int(data.deferClose),
+               data.objectIds.length() > 0 ? (long long)data.objectIds[0].asOldId() : 0LL);
+}
+
+void macroDefer() {
+    int number = 0, on = 0;
+    if (!dialogNumber(number) || !cad::getInt("Defer (0 or 1): ", on)) return;
+    auto placed = PlacedMacros.find(number);
+    MacroData* live = placed == PlacedMacros.end() ? nullptr : FindLiveMacro(placed->second);
+    if (!live) {
+        cad::failCommand("*Error* No open macro dialog " + std::to_string(number) + ".");
+        return;
+    }
+    live->deferClose = on != 0;
+    acutPrintf("Macro dialog %d: close %s.\n", number, on ? "deferred" : "no longer deferred");
+}
+
+void macroClose() {
+    int number = 0;
+    if (!dialogNumber(number)) return;
+    auto* end = tabixEntry<decltype(EndDlgMacroModeless)>("_Z19EndDlgMacroModelessi");
+    if (!end) return;
+    const bool ok = end(number);
+    acutPrintf("EndDlgMacroModeless(%d) answered %s.\n", number, ok ? "true" : "false");
+    if (!ok) cad::failCommand("*Error* The macro dialog was not closed.");
+}
+
+void macroCloseAll() {
+    if (auto* all = tabixEntry<decltype(DestroyAllMacroDlgs)>("_Z19DestroyAllMacroDlgsv")) all();
+}
+
+void macroModal() {
+    std::string caption;
+    if (!cad::getString("Caption: ", caption)) return;
+    auto* start = tabixEntry<decltype(StartDlgMacro)>("_Z13StartDlgMacroR9MacroData");
+    if (!start) return;
+    MacroData data;
+    data.caption = caption;
+    start(data);
+    acutPrintf("Modal macro dialog ended, closed %d.\n", int(data.closed));
+}
+
+void editorOpen() {
+    std::string name;
+    if (!cad::getString("Macro name: ", name)) return;
+    auto* start = tabixEntry<decltype(StartDlgEditConstraints)>("_Z23StartDlgEditConstraintsR14EditConstrData");
+    if (!start) return;
+    EditConstrData data;
+    data.macroName = name;
+    acutPrintf("StartDlgEditConstraints answered %s.\n", start(data) ? "true" : "false");
+}
+
+void editorClose() {
+    if (auto* end = tabixEntry<decltype(EndDlgEditConstraints)>("_Z21EndDlgEditConstraintsv")) end();
+}
+
+void editorModal() {
+    std::string name;
+    if (!cad::getString("Macro name: ", name)) return;
+    auto* start = tabixEntry<decltype(StartDlgEditConstrModal)>("_Z23StartDlgEditConstrModalR14EditConstrData");
+    if (!start) return;
+    EditConstrData data;
+    data.macroName = name;
+    acutPrintf("Modal macro editor ended with %s.\n", start(data) ? "OK" : "Cancel");
+}
+
+void tabixHello() { acutPrintf("A command of the group ARDOVAN_TABIX.\n"); }
+
+void tabixGroup() {
+    if (!commands()->addCommand("ARDOVAN_TABIX", "TABIXHELLO", "TABIXHELLO", 0, &tabixHello))
+        cad::failCommand("*Error* TABIXHELLO is registered already.");
+}
+
+void registerCommands() {
+    struct Entry {
+        const char* name;
+        AcRxFunctionPtr function;
+    };
+    const Entry entries[] = {
+        {"MACROOPEN", &macroOpen},     {"MACRODATA", &macroData},     {"MACRODEFER", &macroDefer},
+        {"MACROCLOSE", &macroClose},   {"MACROCLOSEALL", &macroCloseAll}, {"MACROMODAL", &macroModal},
+        {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
+        {"TABIXGROUP", &tabixGroup},
+    };
+    for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
+                                                                                void* appId) {
+    switch (message) {
+    case AcRx::kInitAppMsg:
+        linker()->unlockApplication(appId);
+        linker()->registerAppMDIAware(appId);
+        registerCommands();
+        break;
+    case AcRx::kUnloadAppMsg:
+        commands()->removeGroup(kGroup);
+        PlacedMacros.clear();
+        break;
+    default:
+        break;
+    }
+    return AcRx::kRetOK;
+}

@@ -1,0 +1,76 @@
+// Module-wide state and the library's attach and detach. Everything lives
+// in this one file so that its construction order is the order written
+// here (the attach comes last) and its destruction the reverse (the detach
+// runs first, while the state it cleans up still exists).
+#include "tabix/frame/module_state.h"
+
+#include "host/sdk/editor.h"
+#include "tabix/frame/dlg_edit_macro.h"
+#include "tabix/frame/dlg_macro.h"
+#include "ui/resources.h"
+
+// Made by ui_add_resources for the module's resource script.
+void uiRegisterResources_tabix();
+
+namespace {
+
+const std::string ModuleInstance = "tabix";
+VhTempResourceOverride ResourceOverride;
+ui::Bitmap CheckedBox, UncheckedBox;
+bool BoxPicturesLoaded = false;
+std::vector<DlgMacro*> MacroDialogRegistry;
+std::vector<std::pair<unsigned, int>> PendingCloseList;
+DlgEditMacro* EditorSlot = nullptr;
+std::vector<ui::Window*> Retired;
+bool Attached = false;
+
+struct LibraryEntry {
+    // Process attach. The resources are registered here rather than by their
+    // own static initialiser, whose order against this one is not fixed.
+    LibraryEntry() {
+        uiRegisterResources_tabix();
+        ResourceOverride.SaveDefaultResource(ModuleInstance);
+        Attached = cad::registerExtensionModule(ModuleInstance);
+    }
+    // Process detach. After an unload message nothing is left to cancel;
+    // this covers a host that unloads without one, so that no timer or
+    // window calls into the unmapped module.
+    ~LibraryEntry() {
+        tabix::CancelPendingCloses();
+        tabix::deleteRetiredWindows();
+        if (Attached) cad::unregisterExtensionModule(ModuleInstance);
+        Attached = false;
+    }
+} Entry;
+
+}  // namespace
+
+namespace tabix {
+
+const std::string& moduleInstance() { return ModuleInstance; }
+VhTempResourceOverride& resourceOverride() { return ResourceOverride; }
+const ui::Bitmap& checkedBoxPicture() { return CheckedBox; }
+const ui::Bitmap& uncheckedBoxPicture() { return UncheckedBox; }
+std::vector<DlgMacro*>& macroDialogRegistry() { return MacroDialogRegistry; }
+std::vector<std::pair<unsigned, int>>& pendingCloseList() { return PendingCloseList; }
+DlgEditMacro*& editorSlot() { return EditorSlot; }
+bool attached() { return Attached; }
+
+bool loadBoxPictures() {
+    if (BoxPicturesLoaded) return true;
+    ModuleResourceScope scope;
+    BoxPicturesLoaded = ui::loadBitmapResource(8134, CheckedBox) && ui::loadBitmapResource(8136, UncheckedBox);
+    return BoxPicturesLoaded;
+}
+
+void retireWindow(ui::Window* window) {
+    if (window) Retired.push_back(window);
+}
+
+void deleteRetiredWindows() {
+    std::vector<ui::Window*> doomed;
+    doomed.swap(Retired);
+    for (ui::Window* w : doomed) delete w;
+}
+
+}  // namespace tabix
