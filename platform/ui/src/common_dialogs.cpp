@@ -30,6 +30,8 @@ int MessageBoxRequest::defaultResult() const {
     return defaultButton >= 0 && size_t(defaultButton) < b.size() ? b[size_t(defaultButton)] : b.front();
 }
 
+std::vector<int> MessageBoxRequest::buttonIds() const { return buttonsOf(buttons); }
+
 bool MessageBoxRequest::offers(int result) const {
     for (int b : buttonsOf(buttons))
         if (b == result) return true;

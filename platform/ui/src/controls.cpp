@@ -1,9 +1,11 @@
 #include "ui/controls.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
 #include "ui/common_dialogs.h"
+#include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/resources.h"
 
@@ -67,7 +69,85 @@ void Static::onDoubleClick(MouseButton button, Point, Modifiers) {
 
 // --- ToolTip -----------------------------------------------------------------------
 
+namespace {
+// Live tooltips, for the desktop's mouse hook.
+std::vector<WindowHandle>& liveTips() {
+    static std::vector<WindowHandle> tips;
+    return tips;
+}
+constexpr int kTipTimer = 1;
+}  // namespace
+
 ToolTip::ToolTip() : Window("ToolTip") {}
+
+ToolTip::~ToolTip() { destroy(); }
+
+void ToolTip::onCreate() {
+    // A tip never takes the focus or the mouse, and pops up over its owner.
+    modifyStyle(style::visible, style::popup);
+    liveTips().push_back(handle());
+}
+
+void ToolTip::onDestroy() {
+    auto& tips = liveTips();
+    tips.erase(std::remove(tips.begin(), tips.end(), handle()), tips.end());
+}
+
+void ToolTip::hideTip() {
+    shown_ = {};
+    if (isLive() && hasStyle(style::visible)) setVisible(false);
+}
+
+void ToolTip::onTimer(int timerId) {
+    if (timerId != kTipTimer) return;
+    killTimer(kTipTimer);
+    Window* tool = pending_.get();
+    pending_ = {};
+    if (!tool || !tool->isVisible()) return;
+    std::string tip = toolText(*tool);
+    if (tip.empty()) return;
+    Size t = textExtent(font(), tip);
+    Size screen = desktop().screenSize();
+    Rect r = Rect::fromSize(at_.x, at_.y + 20, t.width + 8, t.height + 4);
+    // Kept on the screen.
+    if (r.right > screen.width) r = r.offset(screen.width - r.right, 0);
+    if (r.bottom > screen.height) r = r.offset(0, at_.y - 4 - r.bottom);
+    Window::onSetText(tip);
+    setRect(r);
+    shown_ = tool->handle();
+    setVisible(true);
+    bringToTop();
+}
+
+void ToolTip::mouseAt(Window* window, Point screen, bool pressed) {
+    std::vector<WindowHandle> tips = liveTips();
+    for (WindowHandle h : tips) {
+        auto* tip = dynamic_cast<ToolTip*>(h.get());
+        if (!tip) continue;
+        if (pressed) {
+            tip->killTimer(kTipTimer);
+            tip->pending_ = {};
+            tip->hideTip();
+            continue;
+        }
+        Window* over = nullptr;
+        for (const Tool& t : tip->tools_) {
+            Window* w = t.window.get();
+            if (w && window && window->isSelfOrDescendantOf(w)) over = w;
+        }
+        if (!over) {
+            tip->killTimer(kTipTimer);
+            tip->pending_ = {};
+            tip->hideTip();
+            continue;
+        }
+        if (tip->shown_ == over->handle() || tip->pending_ == over->handle()) continue;
+        tip->hideTip();
+        tip->pending_ = over->handle();
+        tip->at_ = screen;
+        tip->setTimer(kTipTimer, kDelayMs);
+    }
+}
 
 void ToolTip::addTool(Window& tool, std::string_view text) {
     for (Tool& t : tools_) {
@@ -118,6 +198,8 @@ const PopupMenu::Item* PopupMenu::find(int id) const {
         if (i.id == id && id != 0) return &i;
     return nullptr;
 }
+
+int PopupMenu::itemHeight(const Font& font) { return textExtent(font, "X").height + 6; }
 
 int PopupMenu::track(Window* owner, Point screen) const {
     CommonDialogHandler* handler = commonDialogHandler();

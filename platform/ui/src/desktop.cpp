@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/controls.h"
+
 namespace ui {
 
 namespace {
@@ -114,7 +116,8 @@ void Desktop::reset() {
 Window* Desktop::windowAt(Point screen) const {
     const Window* found = nullptr;
     for (Window* top : topLevels_) {
-        if (top->isVisible() && top->windowRect().contains(screen)) {
+        // A tooltip lies over the tool it explains without taking its mouse.
+        if (top->isVisible() && !top->hitTransparent() && top->windowRect().contains(screen)) {
             found = top;
             break;
         }
@@ -188,6 +191,8 @@ bool Desktop::mouseInput(MouseAction action, MouseButton button, Point screen, M
     }
     modifiers_ = modifiers;
     WindowHandle h = target->handle();
+    ToolTip::mouseAt(target, screen, action != MouseAction::move);
+    if (!h.isWindow()) return true;
     Message m;
     m.point = target->screenToClient(screen);
     m.modifiers = modifiers;
@@ -203,13 +208,31 @@ bool Desktop::mouseInput(MouseAction action, MouseButton button, Point screen, M
         break;
     }
     case MouseAction::down:
-        if (target->topLevel() != activeWindow()) setForeground(target->topLevel());
+        // Pop-up windows take the press without being activated.
+        if (target->topLevel() != activeWindow() && !target->topLevel()->hasStyle(style::popup))
+            setForeground(target->topLevel());
         if (!h.isWindow()) return true;
         m.code = left ? msg::leftDown : msg::rightDown;
         break;
     case MouseAction::up: m.code = left ? msg::leftUp : msg::rightUp; break;
     case MouseAction::doubleClick: m.code = left ? msg::leftDoubleClick : msg::rightDoubleClick; break;
     }
+    send(*target, m);
+    return true;
+}
+
+bool Desktop::wheelInput(Point screen, int notches, Modifiers modifiers) {
+    Window* target = capture();
+    if (!target) {
+        target = windowAt(screen);
+        if (!target || !target->isEnabled() || !target->topLevel()->isEnabled()) return false;
+    }
+    modifiers_ = modifiers;
+    Message m;
+    m.code = msg::mouseWheel;
+    m.lParam = notches;
+    m.point = target->screenToClient(screen);
+    m.modifiers = modifiers;
     send(*target, m);
     return true;
 }

@@ -284,7 +284,7 @@ bool Dialog::isDialogMessage(const Message& m) {
         char32_t ch = char32_t(m.wParam);
         if (ch == '\t') return !(wants & wantTab);
         if (ch == '\r') return !(wants & wantEnter);
-        if (ch == 0x1B) return true;
+        if (ch == 0x1B) return !(wants & wantEscape);
         return false;
     }
     if (m.code != msg::keyDown) return false;
@@ -327,6 +327,7 @@ bool Dialog::isDialogMessage(const Message& m) {
         return true;
     }
     case Key::escape: {
+        if (wants & wantEscape) return false;
         Message c;
         c.code = msg::command;
         c.wParam = commandParam(id::cancel, notify::buttonClicked);

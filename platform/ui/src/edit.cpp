@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "text_editing.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -28,6 +30,89 @@ void Edit::setSelection(int start, int end) {
     selStart_ = e.selStart;
     selEnd_ = e.selEnd;
     anchor_ = e.anchor;
+    scrollToCaret();
+}
+
+int Edit::lineHeight() const { return std::max(1, textExtent(font(), "X").height); }
+
+int Edit::lineOf(int offset) const {
+    const std::string& t = text();
+    size_t end = std::min(t.size(), size_t(std::max(0, offset)));
+    return int(std::count(t.begin(), t.begin() + std::ptrdiff_t(end), '\n'));
+}
+
+int Edit::lineStart(int line) const {
+    const std::string& t = text();
+    size_t at = 0;
+    for (int i = 0; i < line; ++i) {
+        size_t nl = t.find('\n', at);
+        if (nl == std::string::npos) return int(t.size());
+        at = nl + 1;
+    }
+    return int(at);
+}
+
+// The offset on `line` whose left edge is nearest to `x` pixels from the
+// start of the line.
+int Edit::offsetAtX(int line, int x) const {
+    const std::string& t = text();
+    size_t start = size_t(lineStart(line));
+    size_t end = t.find('\n', start);
+    if (end == std::string::npos) end = t.size();
+    if (end > start && t[end - 1] == '\r') --end;
+    std::string_view row = std::string_view(t).substr(start, end - start);
+    size_t at = 0;
+    int previous = 0;
+    // Measured character by character: a line is short, and a very long one
+    // is cut off after a few thousand steps.
+    for (int steps = 0; at < row.size() && steps < 4096; ++steps) {
+        size_t next = detail::nextBoundary(row, at);
+        int width = textExtent(font(), row.substr(0, next)).width;
+        if (x < (previous + width) / 2) return int(start + at);
+        previous = width;
+        at = next;
+    }
+    return int(start + at);
+}
+
+void Edit::scrollToCaret() {
+    const std::string& t = text();
+    int c = std::clamp(caret(), 0, int(t.size()));
+    if (isMultiLine()) {
+        int visible = std::max(1, (clientRect().height() - 2 * kTextInset) / lineHeight());
+        int line = lineOf(c);
+        if (line < topLine_) topLine_ = line;
+        if (line >= topLine_ + visible) topLine_ = line - visible + 1;
+        topLine_ = std::clamp(topLine_, 0, std::max(0, lineCount() - 1));
+        scrollX_ = 0;
+        return;
+    }
+    std::string shown = hasStyle(style::edit::password) ? std::string(t.size(), '*') : t;
+    int caretX = textExtent(font(), std::string_view(shown).substr(0, size_t(c))).width;
+    int width = std::max(1, clientRect().width() - 2 * kTextInset - 1);
+    // Scroll by a quarter of the width at a time, as typing past the edge
+    // should not make the text jump character by character.
+    if (caretX - scrollX_ > width) scrollX_ = caretX - width + width / 4;
+    if (caretX < scrollX_) scrollX_ = std::max(0, caretX - width / 4);
+    int total = textExtent(font(), shown).width;
+    if (scrollX_ > 0 && total - scrollX_ < width) scrollX_ = std::max(0, total - width);
+}
+
+void Edit::moveLine(int lines, Modifiers m) {
+    int c = caret();
+    int line = lineOf(c);
+    int target = std::clamp(line + lines, 0, lineCount() - 1);
+    std::string_view t = text();
+    int start = lineStart(line);
+    int x = textExtent(font(), t.substr(size_t(start), size_t(c - start))).width;
+    int to = offsetAtX(target, x);
+    if (m.shift) {
+        selStart_ = std::min(anchor_, to);
+        selEnd_ = std::max(anchor_, to);
+    } else {
+        selStart_ = selEnd_ = anchor_ = to;
+    }
+    scrollToCaret();
 }
 
 std::string Edit::selectedText() const { return text().substr(size_t(selStart_), size_t(selEnd_ - selStart_)); }
@@ -42,6 +127,7 @@ void Edit::replaceSelection(std::string_view insert) {
         Window::onSetText(e.text);
         notifyParent(notify::editChange);
     }
+    scrollToCaret();
     if (result == detail::TextEditing::Result::full) notifyParent(notify::editMaxText);
 }
 
@@ -52,6 +138,7 @@ void Edit::eraseCharacter(bool forward) {
     selEnd_ = e.selEnd;
     anchor_ = e.anchor;
     Window::onSetText(e.text);
+    scrollToCaret();
     notifyParent(notify::editChange);
 }
 
@@ -93,6 +180,7 @@ void Edit::onSetText(std::string_view text) {
     std::string_view fit = text.substr(0, std::min(text.size(), detail::kMaxEditBytes));
     Window::onSetText(fit);
     selStart_ = selEnd_ = anchor_ = 0;
+    scrollX_ = topLine_ = 0;
     // The classic edit reports a change even when the program set the text.
     notifyParent(notify::editChange);
 }
@@ -115,11 +203,38 @@ void Edit::onKeyDown(Key key, Modifiers m) {
         if (!isReadOnly()) eraseCharacter(true);
         return;
     }
+    if (isMultiLine()) {
+        int page = std::max(1, (clientRect().height() - 2 * kTextInset) / lineHeight());
+        switch (key) {
+        case Key::up: moveLine(-1, m); return;
+        case Key::down: moveLine(1, m); return;
+        case Key::pageUp: moveLine(-page, m); return;
+        case Key::pageDown: moveLine(page, m); return;
+        default: break;
+        }
+    }
     auto e = editingOf(text(), selStart_, selEnd_, anchor_, limit_);
+    if (isMultiLine() && (key == Key::home || key == Key::end)) {
+        // Home and End stay on the caret's line.
+        int line = lineOf(caret());
+        int start = lineStart(line);
+        int end = line + 1 < lineCount() ? lineStart(line + 1) - 1 : int(text().size());
+        if (end > start && text()[size_t(end - 1)] == '\r') --end;
+        int to = key == Key::home ? start : end;
+        if (m.shift) {
+            selStart_ = std::min(anchor_, to);
+            selEnd_ = std::max(anchor_, to);
+        } else {
+            selStart_ = selEnd_ = anchor_ = to;
+        }
+        scrollToCaret();
+        return;
+    }
     if (e.caret(key, m) == detail::TextEditing::Result::moved) {
         selStart_ = e.selStart;
         selEnd_ = e.selEnd;
         anchor_ = e.anchor;
+        scrollToCaret();
     }
 }
 
@@ -142,22 +257,14 @@ void Edit::onMouseDown(MouseButton button, Point p, Modifiers) {
     WindowHandle self = handle();
     setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
-    // Caret at the character boundary nearest to the click on the first line.
-    const std::string& t = text();
-    int best = int(t.size());
-    size_t at = 0;
-    int previousWidth = 0;
-    for (int steps = 0; at < t.size() && steps < 256; ++steps) {
-        size_t next = detail::nextBoundary(t, at);
-        int width = textExtent(font(), std::string_view(t).substr(0, next)).width + 2;
-        if (p.x < (previousWidth + width) / 2) {
-            best = int(at);
-            break;
-        }
-        previousWidth = width;
-        at = next;
-    }
+    // Caret at the character boundary nearest to the click, on the line
+    // under it, taking the scrolled part into account.
+    int line = 0;
+    if (isMultiLine())
+        line = std::clamp(topLine_ + (p.y - kTextInset) / lineHeight(), 0, lineCount() - 1);
+    int best = offsetAtX(line, p.x - kTextInset + scrollX_);
     selStart_ = selEnd_ = anchor_ = best;
+    scrollToCaret();
 }
 
 bool Edit::onSetCursor(Window*) {

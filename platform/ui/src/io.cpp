@@ -24,6 +24,9 @@ bool systemFileExists(std::string_view systemPath) {
     return std::filesystem::is_regular_file(files::toNative(systemPath), ec);
 }
 
+std::string nativePathOf(std::string_view systemPath) { return files::toNative(systemPath); }
+std::string systemPathOf(std::string_view nativePath) { return files::toSystem(nativePath); }
+
 #else
 
 // Without the file layer a system path is taken as a native path.
@@ -50,6 +53,9 @@ bool systemFileExists(std::string_view systemPath) {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path{std::string(systemPath)}, ec);
 }
+
+std::string nativePathOf(std::string_view systemPath) { return std::string(systemPath); }
+std::string systemPathOf(std::string_view nativePath) { return std::string(nativePath); }
 
 #endif
 

@@ -121,10 +121,127 @@ void ComboBox::setEditSelection(int start, int end) {
     editAnchor_ = e.anchor;
 }
 
+Rect ComboBox::dropDownRect() const {
+    Rect r = windowRect();
+    int items = std::max(1, std::min(count(), 30));
+    int line = textExtent(font(), "X").height + 2;
+    int wanted = std::max(dropDownHeight_ - r.height(), line);
+    int height = std::min(wanted, items * line) + 2;
+    Rect list{r.left, r.bottom, r.right, r.bottom + height};
+    // Opens upwards when the screen ends below.
+    if (list.bottom > desktop().screenSize().height && r.top - height >= 0) list = {r.left, r.top - height, r.right, r.top};
+    return list;
+}
+
 void ComboBox::showDropDown(bool show) {
-    if (kind() == style::combo::simple || dropped_ == show) return;
+    if (kind() == style::combo::simple || dropped_ == show || !isLive()) return;
     dropped_ = show;
-    notifyParent(show ? notify::comboDropDown : notify::comboCloseUp);
+    WindowHandle self = handle();
+    if (show) {
+        if (!list_ || !list_->isLive()) {
+            list_ = std::make_unique<ComboListWindow>(*this);
+            if (!list_->create(this, 0, "", dropDownRect(), style::popup | style::border)) list_.reset();
+        }
+        if (list_) {
+            list_->setRect(dropDownRect());
+            static_cast<ComboListWindow*>(list_.get())->syncToSelection();
+            list_->setVisible(true);
+            list_->bringToTop();
+            desktop().setCapture(list_.get());
+        }
+    } else if (list_ && list_->isLive()) {
+        if (desktop().capture() == list_.get()) desktop().releaseCapture();
+        list_->setVisible(false);
+    }
+    if (self.isWindow()) notifyParent(show ? notify::comboDropDown : notify::comboCloseUp);
+}
+
+void ComboBox::onDestroy() {
+    if (list_ && list_->isLive()) list_->destroy();
+    dropped_ = false;
+}
+
+// --- The open list of a combo ----------------------------------------------------
+
+ComboListWindow::ComboListWindow(ComboBox& combo) : Window("ComboLBox"), combo_(combo.handle()) {}
+
+ComboBox* ComboListWindow::combo() const { return dynamic_cast<ComboBox*>(combo_.get()); }
+
+int ComboListWindow::itemHeight() const { return textExtent(font(), "X").height + 2; }
+
+int ComboListWindow::visibleCount() const { return std::max(1, clientRect().height() / std::max(1, itemHeight())); }
+
+bool ComboListWindow::hasScrollBar() const {
+    ComboBox* c = combo();
+    return c && c->count() > visibleCount();
+}
+
+int ComboListWindow::itemAt(Point p) const {
+    ComboBox* c = combo();
+    Rect items = clientRect();
+    if (hasScrollBar()) items.right -= ListBox::kScrollBarWidth;
+    if (!c || !items.contains(p)) return -1;
+    int i = top_ + p.y / std::max(1, itemHeight());
+    return i < c->count() ? i : -1;
+}
+
+void ComboListWindow::syncToSelection() {
+    ComboBox* c = combo();
+    if (!c) return;
+    hot_ = c->curSel();
+    int visible = visibleCount();
+    if (hot_ >= 0 && hot_ < top_) top_ = hot_;
+    if (hot_ >= top_ + visible) top_ = hot_ - visible + 1;
+    top_ = std::clamp(top_, 0, std::max(0, c->count() - visible));
+}
+
+void ComboListWindow::onMouseMove(Point p, Modifiers) {
+    int i = itemAt(p);
+    if (i >= 0) hot_ = i;
+}
+
+void ComboListWindow::onMouseDown(MouseButton, Point p, Modifiers) {
+    ComboBox* c = combo();
+    if (!c) return;
+    if (!clientRect().contains(p)) {
+        // A press anywhere else closes the list; one on the combo itself
+        // must not open it again at once.
+        c->showDropDown(false);
+        return;
+    }
+    Rect bar = clientRect();
+    bar.left = bar.right - ListBox::kScrollBarWidth;
+    if (hasScrollBar() && bar.contains(p)) {
+        int step = p.y < bar.height() / 2 ? -1 : 1;
+        top_ = std::clamp(top_ + step * std::max(1, visibleCount() - 1), 0, std::max(0, c->count() - visibleCount()));
+        return;
+    }
+    pressedInside_ = true;
+    hot_ = itemAt(p);
+}
+
+void ComboListWindow::onMouseUp(MouseButton button, Point p, Modifiers) {
+    ComboBox* c = combo();
+    bool wasInside = pressedInside_;
+    pressedInside_ = false;
+    if (!c || button != MouseButton::left) return;
+    int i = itemAt(p);
+    // Releasing over an entry chooses it, whether the press began on the
+    // combo (drag into the list) or in the list.
+    if (i >= 0) {
+        c->choose(i);
+        return;
+    }
+    if (wasInside) c->showDropDown(false);
+}
+
+int64_t ComboListWindow::onMessage(const Message& m) {
+    ComboBox* c = combo();
+    if (m.code == msg::mouseWheel && c) {
+        top_ = std::clamp(top_ - int(m.lParam) * 3, 0, std::max(0, c->count() - visibleCount()));
+        return 1;
+    }
+    return 0;
 }
 
 bool ComboBox::choose(int index) {
@@ -178,10 +295,17 @@ void ComboBox::editTyped(char32_t ch, Key key, Modifiers m) {
 }
 
 void ComboBox::onKeyDown(Key key, Modifiers m) {
+    if (dropped_ && (key == Key::enter || key == Key::escape)) {
+        WindowHandle self = handle();
+        if (key == Key::enter) notifyParent(notify::comboSelEndOk);
+        if (self.isWindow()) showDropDown(false);
+        return;
+    }
     if (key == Key::up || key == Key::down) {
         int next = curSel() + (key == Key::down ? 1 : -1);
         if (curSel() < 0) next = 0;
         if (next >= 0 && next < count() && next != curSel()) setCurSel(next, Notify::yes);
+        if (dropped_ && list_) static_cast<ComboListWindow*>(list_.get())->syncToSelection();
         return;
     }
     if (key == Key::f4) {
@@ -222,6 +346,23 @@ ListBox::ListBox() : ItemControl("ListBox") {}
 
 int ListBox::itemHeight() const { return textExtent(font(), "X").height + 2; }
 
+namespace {
+// The entries sit inside the control's sunken two-pixel edge.
+constexpr int kListInset = 2;
+}  // namespace
+
+int ListBox::visibleCount() const {
+    return std::max(1, (clientRect().height() - 2 * kListInset) / std::max(1, itemHeight()));
+}
+
+bool ListBox::hasScrollBar() const { return hasStyle(style::vscroll) || count() > visibleCount(); }
+
+bool ListBox::setTopIndex(int index) {
+    if (index < 0 || (index >= count() && count() > 0)) return false;
+    top_ = std::min(index, std::max(0, count() - visibleCount()));
+    return true;
+}
+
 bool ListBox::setCurSel(int index, Notify notify) {
     if (index < -1 || index >= count()) return false;
     selectIndex(index);
@@ -233,9 +374,41 @@ bool ListBox::setCurSel(int index, Notify notify) {
 
 void ListBox::scrollIntoView() {
     if (curSel() < 0) return;
-    int visible = std::max(1, clientRect().height() / std::max(1, itemHeight()));
+    int visible = visibleCount();
     if (curSel() < top_) top_ = curSel();
     if (curSel() >= top_ + visible) top_ = curSel() - visible + 1;
+}
+
+bool ListBox::isSelected(int index) const {
+    if (index < 0 || index >= count()) return false;
+    return isMultiSelect() ? items()[size_t(index)].selected : index == curSel();
+}
+
+bool ListBox::setSel(int index, bool selected, Notify notify) {
+    if (index < -1 || index >= count()) return false;
+    if (!isMultiSelect()) {
+        if (index < 0) return false;
+        return setCurSel(selected ? index : -1, notify);
+    }
+    if (index < 0) {
+        for (ControlItem& i : items()) i.selected = selected;
+    } else {
+        items()[size_t(index)].selected = selected;
+    }
+    if (notify == Notify::yes) notifyParent(notify::listSelChange);
+    return true;
+}
+
+int ListBox::selCount() const {
+    if (!isMultiSelect()) return curSel() >= 0 ? 1 : 0;
+    return int(std::count_if(items().begin(), items().end(), [](const ControlItem& i) { return i.selected; }));
+}
+
+std::vector<int> ListBox::selItems() const {
+    std::vector<int> out;
+    for (int i = 0; i < count(); ++i)
+        if (isSelected(i)) out.push_back(i);
+    return out;
 }
 
 bool ListBox::choose(int index) {
@@ -243,14 +416,38 @@ bool ListBox::choose(int index) {
     WindowHandle self = handle();
     if (!hasFocus()) setFocus();
     if (!self.isWindow()) return false;
+    if (isMultiSelect()) {
+        // A click toggles the entry and puts the caret on it.
+        setCurSel(index);
+        setSel(index, !isSelected(index), Notify::yes);
+        return true;
+    }
     if (index != curSel()) setCurSel(index, Notify::yes);
     return true;
 }
 
 int ListBox::itemAt(Point client) const {
-    if (!clientRect().contains(client)) return -1;
-    int i = top_ + client.y / std::max(1, itemHeight());
+    Rect items = clientRect().inflate(-kListInset, -kListInset);
+    if (hasScrollBar()) items.right -= kScrollBarWidth;
+    if (!items.contains(client)) return -1;
+    int i = top_ + (client.y - kListInset) / std::max(1, itemHeight());
     return i < count() ? i : -1;
+}
+
+// Arrows scroll by one entry, the track by a page.
+bool ListBox::scrollBarClick(Point p) {
+    if (!hasScrollBar()) return false;
+    Rect inner = clientRect().inflate(-kListInset, -kListInset);
+    Rect bar{inner.right - kScrollBarWidth, inner.top, inner.right, inner.bottom};
+    if (!bar.contains(p)) return false;
+    int arrow = std::min(kScrollBarWidth, bar.height() / 2);
+    int page = std::max(1, visibleCount() - 1);
+    int step = 0;
+    if (p.y < bar.top + arrow) step = -1;
+    else if (p.y >= bar.bottom - arrow) step = 1;
+    else step = p.y < bar.top + bar.height() / 2 ? -page : page;
+    top_ = std::clamp(top_ + step, 0, std::max(0, count() - visibleCount()));
+    return true;
 }
 
 void ListBox::onSetFocus(Window*) { notifyParent(notify::listSetFocus); }
@@ -259,22 +456,61 @@ void ListBox::onKillFocus(Window*) { notifyParent(notify::listKillFocus); }
 
 void ListBox::onKeyDown(Key key, Modifiers) {
     int next = curSel();
+    int page = std::max(1, visibleCount() - 1);
     switch (key) {
     case Key::up: next = std::max(0, curSel() - 1); break;
     case Key::down: next = std::min(count() - 1, curSel() + 1); break;
+    case Key::pageUp: next = std::max(0, curSel() - page); break;
+    case Key::pageDown: next = std::min(count() - 1, curSel() + page); break;
     case Key::home: next = 0; break;
     case Key::end: next = count() - 1; break;
+    case Key::space:
+        if (isMultiSelect() && curSel() >= 0) setSel(curSel(), !isSelected(curSel()), Notify::yes);
+        return;
     default: return;
     }
-    if (next >= 0 && next != curSel()) setCurSel(next, Notify::yes);
+    if (next < 0 || next == curSel()) return;
+    // With multiple selection the arrows only move the caret.
+    setCurSel(next, isMultiSelect() ? Notify::no : Notify::yes);
 }
 
 void ListBox::onMouseDown(MouseButton button, Point p, Modifiers) {
     WindowHandle self = handle();
     if (!hasFocus()) setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
+    if (scrollBarClick(p)) return;
     int i = itemAt(p);
+    if (i < 0) return;
+    if (isMultiSelect()) {
+        choose(i);
+        return;
+    }
+    // Dragging over the entries moves the selection with the mouse.
+    tracking_ = true;
+    desktop().setCapture(this);
+    if (i != curSel()) setCurSel(i, Notify::yes);
+}
+
+void ListBox::onMouseMove(Point p, Modifiers) {
+    if (!tracking_) return;
+    int i = itemAt({std::clamp(p.x, kListInset, clientRect().width() - kListInset - 1 -
+                                                    (hasScrollBar() ? kScrollBarWidth : 0)),
+                    p.y});
+    if (p.y < kListInset && top_ > 0) i = top_ - 1;
     if (i >= 0 && i != curSel()) setCurSel(i, Notify::yes);
+}
+
+void ListBox::onMouseUp(MouseButton, Point, Modifiers) {
+    if (!tracking_) return;
+    tracking_ = false;
+    if (desktop().capture() == this) desktop().releaseCapture();
+}
+
+int64_t ListBox::onMessage(const Message& m) {
+    if (m.code != msg::mouseWheel) return 0;
+    // Three entries per notch, as the classic setting has it.
+    top_ = std::clamp(top_ - int(m.lParam) * 3, 0, std::max(0, count() - visibleCount()));
+    return 1;
 }
 
 void ListBox::onDoubleClick(MouseButton button, Point p, Modifiers m) {
@@ -343,8 +579,13 @@ Rect TabControl::adjustRect(Adjust direction, const Rect& r) const {
 bool TabControl::choose(int index) {
     if (!isLive() || !isEnabled() || index < 0 || index >= count()) return false;
     WindowHandle self = handle();
+    vetoed_ = false;
     notifyParent(notify::tabSelChanging);
     if (!self.isWindow()) return false;
+    if (vetoed_) {
+        vetoed_ = false;
+        return false;
+    }
     curSel_ = index;
     notifyParent(notify::tabSelChange);
     return true;

@@ -8,6 +8,7 @@
 
 #include "io.h"
 #include "text_layout.h"
+#include "ui/desktop.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -30,6 +31,13 @@ Color systemColor(SystemColor which) {
     }
     return {};
 }
+
+namespace {
+Color dialogFace = Color::fromRgb(0xD4D0C8);
+}  // namespace
+
+void setDialogBackground(Color color) { dialogFace = color; }
+Color dialogBackground() { return dialogFace; }
 
 namespace {
 
@@ -159,6 +167,110 @@ void DeviceContext::drawText(const Rect& r, std::string_view text, const Font& f
     g_object_unref(layout);
 }
 
+void DeviceContext::focusRect(const Rect& r, Color color) {
+    if (r.isEmpty()) return;
+    // Every other pixel along the edge, starting at the corner.
+    for (int x = r.left; x < r.right; x += 2) {
+        fillRect({x, r.top, x + 1, r.top + 1}, color);
+        if (((x - r.left) + (r.height() - 1)) % 2 == 0) fillRect({x, r.bottom - 1, x + 1, r.bottom}, color);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        fillRect({r.left, y, r.left + 1, y + 1}, color);
+        if (((y - r.top) + (r.width() - 1)) % 2 == 0) fillRect({r.right - 1, y, r.right, y + 1}, color);
+    }
+}
+
+void DeviceContext::fillEllipse(const Rect& r, Color color) {
+    if (r.isEmpty()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_translate(cr, r.left + r.width() / 2.0, r.top + r.height() / 2.0);
+    cairo_scale(cr, r.width() / 2.0, r.height() / 2.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+    cairo_restore(cr);
+    setColor(cr, color);
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void DeviceContext::arc(const Rect& r, double fromDegrees, double toDegrees, Color color) {
+    if (r.isEmpty()) return;
+    cairo_t* cr = impl_->cr;
+    constexpr double toRadians = 3.14159265358979 / 180.0;
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, r.left + r.width() / 2.0, r.top + r.height() / 2.0);
+    cairo_scale(cr, (r.width() - 1) / 2.0, (r.height() - 1) / 2.0);
+    cairo_arc(cr, 0, 0, 1, fromDegrees * toRadians, toDegrees * toRadians);
+    cairo_restore(cr);
+    setColor(cr, color);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void DeviceContext::fillPolygon(const Point* points, int count, Color color) {
+    if (!points || count < 3) return;
+    cairo_t* cr = impl_->cr;
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    cairo_close_path(cr);
+    setColor(cr, color);
+    cairo_fill(cr);
+}
+
+namespace {
+PangoLayout* wrappedLayout(std::string_view text, const Font& font, int width, TextAlign align) {
+    PangoLayout* layout = detail::newLayout(font, text);
+    pango_layout_set_single_paragraph_mode(layout, FALSE);
+    pango_layout_set_width(layout, std::max(1, width) * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, align == TextAlign::center  ? PANGO_ALIGN_CENTER
+                                       : align == TextAlign::right ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+    return layout;
+}
+}  // namespace
+
+int DeviceContext::drawWrappedText(const Rect& r, std::string_view text, const Font& font, Color color,
+                                   TextAlign align) {
+    if (text.empty() || r.isEmpty()) return 0;
+    PangoLayout* layout = wrappedLayout(text, font, r.width(), align);
+    int w = 0, h = 0, ascent = 0;
+    detail::layoutSize(layout, w, h, ascent);
+    cairo_save(impl_->cr);
+    cairo_rectangle(impl_->cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(impl_->cr);
+    setColor(impl_->cr, color);
+    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_move_to(impl_->cr, r.left, r.top);
+    pango_cairo_show_layout(impl_->cr, layout);
+    cairo_restore(impl_->cr);
+    g_object_unref(layout);
+    return h;
+}
+
+int DeviceContext::wrappedTextHeight(std::string_view text, const Font& font, int width) {
+    if (text.empty()) return 0;
+    PangoLayout* layout = wrappedLayout(text, font, width, TextAlign::left);
+    int w = 0, h = 0, ascent = 0;
+    detail::layoutSize(layout, w, h, ascent);
+    g_object_unref(layout);
+    return h;
+}
+
+const uint8_t* DeviceContext::pixelData(int& stride) {
+    cairo_surface_flush(impl_->surface);
+    stride = cairo_image_surface_get_stride(impl_->surface);
+    return cairo_image_surface_get_data(impl_->surface);
+}
+
 Size DeviceContext::textExtent(std::string_view text, const Font& font) const { return ui::textExtent(font, text); }
 
 void DeviceContext::drawBitmap(const Bitmap& bitmap, Point at, const Mask* mask) {
@@ -174,7 +286,7 @@ Bitmap DeviceContext::toBitmap() const { return bitmapFrom(impl_->surface); }
 // --- Looks ----------------------------------------------------------------
 
 namespace detail {
-void registerPlainLooks(std::map<std::string, PaintRoutine, std::less<>>& table);
+void registerClassicLooks(std::map<std::string, PaintRoutine, std::less<>>& table);
 void paintPlainWindow(DeviceContext& dc, const Window& window);
 void paintFrame(DeviceContext& dc, const Window& window);
 }  // namespace detail
@@ -183,7 +295,7 @@ namespace {
 std::map<std::string, PaintRoutine, std::less<>>& looks() {
     static std::map<std::string, PaintRoutine, std::less<>> table = [] {
         std::map<std::string, PaintRoutine, std::less<>> t;
-        detail::registerPlainLooks(t);
+        detail::registerClassicLooks(t);
         return t;
     }();
     return table;
@@ -252,6 +364,43 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
 Bitmap renderWindow(Window& window) {
     DeviceContext dc(window.rect().size());
     if (dc.size().width > 0 && dc.size().height > 0) paintTree(dc, window);
+    return dc.toBitmap();
+}
+
+void paintWindowTree(DeviceContext& dc, Window& window) {
+    dc.save();
+    dc.clip(Rect::fromSize(0, 0, window.rect().width(), window.rect().height()));
+    paintTree(dc, window);
+    dc.restore();
+}
+
+Bitmap renderWindowWithPopups(Window& window) {
+    DeviceContext dc(window.rect().size());
+    if (dc.size().width <= 0 || dc.size().height <= 0) return dc.toBitmap();
+    paintTree(dc, window);
+    Window* top = window.topLevel();
+    const std::vector<Window*>& tops = desktop().topLevels();
+    std::vector<WindowHandle> popups;
+    // Bottom of the window order first, as a screen shows them.
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = *it;
+        if (w == top || !w->isVisible()) continue;
+        for (Window* o = w->owner(); o; o = o->owner())
+            if (o == top) {
+                popups.push_back(w->handle());
+                break;
+            }
+    }
+    Rect at = window.windowRect();
+    for (WindowHandle h : popups) {
+        Window* w = h.get();
+        if (!w) continue;
+        Rect r = w->windowRect();
+        dc.save();
+        dc.translate({r.left - at.left, r.top - at.top});
+        paintWindowTree(dc, *w);
+        dc.restore();
+    }
     return dc.toBitmap();
 }
 

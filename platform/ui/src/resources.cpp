@@ -21,9 +21,9 @@
 // before BEGIN. Files are named relative to the script, with '/'.
 //
 // Dialog style words: caption sysmenu thickframe border child
-// controlparent visible hidden disabled.
+// controlparent visible hidden disabled toolwindow.
 // Control style words, for every class: hidden disabled tabstop group
-// border vscroll hscroll clientedge. Per class:
+// border vscroll hscroll clientedge transparent. Per class:
 //   Button:   pushbutton defpushbutton checkbox autocheckbox radiobutton
 //             autoradiobutton 3state auto3state groupbox pushlike icon
 //             bitmap flat notify lefttext
@@ -147,7 +147,7 @@ const std::map<std::string, uint64_t, std::less<>>& commonWords() {
     static const std::map<std::string, uint64_t, std::less<>> words{
         {"disabled", style::disabled}, {"tabstop", style::tabStop},   {"group", style::group},
         {"border", style::border},     {"vscroll", style::vscroll},   {"hscroll", style::hscroll},
-        {"clientedge", style::clientEdge},
+        {"clientedge", style::clientEdge}, {"transparent", style::transparent},
     };
     return words;
 }
@@ -186,7 +186,7 @@ bool dialogStyleWord(std::string_view w, uint64_t& st) {
     static const std::map<std::string, uint64_t, std::less<>> words{
         {"caption", style::caption}, {"sysmenu", style::sysMenu}, {"thickframe", style::thickFrame},
         {"border", style::border},   {"child", style::child},     {"controlparent", style::controlParent},
-        {"visible", style::visible}, {"disabled", style::disabled},
+        {"visible", style::visible}, {"disabled", style::disabled}, {"toolwindow", style::toolWindow},
     };
     if (w == "hidden") {
         st &= ~style::visible;

@@ -12,6 +12,7 @@ namespace {
 // Frame and title bar of top-level windows, in pixels.
 constexpr int kFrame = 3;
 constexpr int kCaption = 20;
+constexpr int kToolCaption = 15;
 }  // namespace
 
 Window* WindowHandle::get() const { return serial_ ? desktop().fromHandle(*this) : nullptr; }
@@ -104,7 +105,9 @@ void Window::onSetText(std::string_view text) { text_ = std::string(text); }
 
 Rect Window::nonClientInsets() const {
     if (hasStyle(style::caption) || hasStyle(style::thickFrame))
-        return {kFrame, kFrame + (hasStyle(style::caption) ? kCaption : 0), kFrame, kFrame};
+        return {kFrame,
+                kFrame + (hasStyle(style::caption) ? (hasStyle(style::toolWindow) ? kToolCaption : kCaption) : 0),
+                kFrame, kFrame};
     if (hasStyle(style::border) || hasStyle(style::clientEdge)) return {1, 1, 1, 1};
     return {};
 }
@@ -286,7 +289,8 @@ bool Window::onSetCursor(Window* over) {
 }
 
 bool Window::onEraseBackground(DeviceContext& dc) {
-    dc.fillRect(clientRect(), systemColor(SystemColor::buttonFace));
+    if (hasStyle(style::transparent)) return true;
+    dc.fillRect(clientRect(), dialogBackground());
     return true;
 }
 
@@ -361,6 +365,7 @@ const char* messageName(uint32_t code, char (&buffer)[16]) {
     case msg::rightDown: return "rightDown";
     case msg::rightUp: return "rightUp";
     case msg::rightDoubleClick: return "rightDoubleClick";
+    case msg::mouseWheel: return "mouseWheel";
     default: std::snprintf(buffer, sizeof buffer, "0x%X", unsigned(code)); return buffer;
     }
 }

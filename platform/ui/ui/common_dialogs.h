@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/geometry.h"
 #include "ui/messages.h"
@@ -29,6 +30,8 @@ struct MessageBoxRequest {
     int defaultResult() const;
     // Whether `result` is the id of one of the buttons.
     bool offers(int result) const;
+    // The ids of the buttons, left to right.
+    std::vector<int> buttonIds() const;
 };
 
 // Answers the id of the pressed button.

@@ -121,6 +121,18 @@ public:
     // Replaces the selection as typing would (limit respected, change sent).
     void replaceSelection(std::string_view text);
     int lineCount() const;
+    // The caret: the end of the selection that moves with Shift and arrows.
+    int caret() const { return selStart_ == anchor_ ? selEnd_ : selStart_; }
+    // What the edit scrolled to keep the caret in view: pixels cut off at
+    // the left of a one-line edit, the first line shown by a multi-line one.
+    int scrollX() const { return scrollX_; }
+    int firstVisibleLine() const { return topLine_; }
+    // Line (from 0) and the byte offset where it starts, for an offset.
+    int lineOf(int offset) const;
+    int lineStart(int line) const;
+    int lineHeight() const;
+    // Left of the text and top of the first line in client coordinates.
+    static constexpr int kTextInset = 3;
     void copy();
     void cut();
     void paste();
@@ -139,10 +151,15 @@ protected:
 
 private:
     void eraseCharacter(bool forward);
+    void moveLine(int lines, Modifiers m);
+    int offsetAtX(int line, int x) const;
+    void scrollToCaret();
     size_t limit_ = 0;
     int selStart_ = 0;
     int selEnd_ = 0;
     int anchor_ = 0;
+    int scrollX_ = 0;
+    int topLine_ = 0;
 };
 
 // One entry of a combo box, list box or tab control: its text and the
@@ -150,6 +167,7 @@ private:
 struct ControlItem {
     std::string text;
     int64_t data = 0;
+    bool selected = false;  // multi-select list boxes
 };
 
 // --- Combo and list boxes -------------------------------------------------------
@@ -173,6 +191,8 @@ protected:
     virtual bool sorted() const = 0;
     // Hook for the selection kept in sync with deletions.
     void selectIndex(int index) { curSel_ = index; }
+    std::vector<ControlItem>& items() { return items_; }
+    const std::vector<ControlItem>& items() const { return items_; }
 
 private:
     std::vector<ControlItem> items_;
@@ -196,18 +216,27 @@ public:
     int dropDownHeight() const { return dropDownHeight_; }
     void setDropDownHeight(int height) { dropDownHeight_ = height; }
     bool isDroppedDown() const { return dropped_; }
+    // Opens or closes the list. Open, it is a pop-up window of its own
+    // below the control (droppedList()), which takes the mouse until closed.
     void showDropDown(bool show);
+    Window* droppedList() const { return dropped_ ? list_.get() : nullptr; }
+    // Where the list opens, in screen coordinates.
+    Rect dropDownRect() const;
 
     // What a user's choice of an entry does: drop down (notify::comboDropDown),
     // select, notify::comboSelChange, notify::comboSelEndOk, notify::comboCloseUp.
     bool choose(int index);
 
     bool acceptsFocus() const override { return true; }
-    unsigned dialogKeys() const override { return wantArrows | wantChars; }
+    // While the list is open, Enter and Escape close it.
+    unsigned dialogKeys() const override {
+        return wantArrows | wantChars | (dropped_ ? wantEnter | wantEscape : 0u);
+    }
 
 protected:
     bool sorted() const override { return hasStyle(style::combo::sort); }
     void onCreate() override;
+    void onDestroy() override;
     void onSetText(std::string_view text) override;
     void onSetFocus(Window*) override;
     void onKillFocus(Window*) override;
@@ -222,6 +251,36 @@ private:
     int editAnchor_ = 0;
     int dropDownHeight_ = 0;
     bool dropped_ = false;
+    // Made on the first drop-down and kept, hidden, until the combo goes:
+    // the list may close from inside its own mouse handler.
+    std::unique_ptr<Window> list_;
+};
+
+// The open list of a combo box: a pop-up window below it. The entry under
+// the mouse is highlighted; releasing the button on an entry chooses it.
+class ComboListWindow : public Window {
+public:
+    explicit ComboListWindow(ComboBox& combo);
+    ComboBox* combo() const;
+    int hotItem() const { return hot_; }
+    int topIndex() const { return top_; }
+    int itemHeight() const;
+    int visibleCount() const;
+    int itemAt(Point client) const;
+    void syncToSelection();
+    bool hasScrollBar() const;
+
+protected:
+    void onMouseMove(Point, Modifiers) override;
+    void onMouseDown(MouseButton, Point, Modifiers) override;
+    void onMouseUp(MouseButton, Point, Modifiers) override;
+    int64_t onMessage(const Message& message) override;
+
+private:
+    WindowHandle combo_;
+    int hot_ = -1;
+    int top_ = 0;
+    bool pressedInside_ = false;
 };
 
 // Every list box tells its parent of the user's selection changes and
@@ -229,13 +288,31 @@ private:
 class ListBox : public ItemControl {
 public:
     ListBox();
+    // Single selection: selects. Multiple selection: moves the caret
+    // (the entry with the focus) without changing what is selected.
     bool setCurSel(int index, Notify notify = Notify::no);
     int topIndex() const { return top_; }
+    bool setTopIndex(int index);
     int itemHeight() const;
-    // What a user's click on an entry does: select, notify::listSelChange.
+    // Entries that fit in the window.
+    int visibleCount() const;
+    // Whether the scroll bar shows: more entries than fit, or style::vscroll.
+    bool hasScrollBar() const;
+    static constexpr int kScrollBarWidth = 16;
+    // What a user's click on an entry does: select (or, with multiple
+    // selection, toggle), notify::listSelChange.
     bool choose(int index);
-    // Index of the entry at a client point, or -1.
+    // Index of the entry at a client point, or -1 (the scroll bar has none).
     int itemAt(Point client) const;
+
+    // --- Multiple selection (style::list::multipleSel) -----------------------
+    bool isMultiSelect() const { return hasStyle(style::list::multipleSel); }
+    // In a single-selection list the selected entry is curSel().
+    bool isSelected(int index) const;
+    // Index -1 means every entry. Single selection: the same as setCurSel.
+    bool setSel(int index, bool selected, Notify notify = Notify::no);
+    int selCount() const;
+    std::vector<int> selItems() const;
 
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override { return wantArrows | wantChars; }
@@ -247,10 +324,16 @@ protected:
     void onKeyDown(Key, Modifiers) override;
     void onMouseDown(MouseButton, Point, Modifiers) override;
     void onDoubleClick(MouseButton, Point, Modifiers) override;
+    void onMouseUp(MouseButton, Point, Modifiers) override;
+    void onMouseMove(Point, Modifiers) override;
+    // The mouse wheel (msg::mouseWheel) scrolls.
+    int64_t onMessage(const Message& message) override;
 
 private:
     void scrollIntoView();
+    bool scrollBarClick(Point p);
     int top_ = 0;
+    bool tracking_ = false;  // a press inside the entries, until released
 };
 
 // --- Tab control ---------------------------------------------------------------------
@@ -272,8 +355,11 @@ public:
     enum class Adjust { toDisplay, toWindow };
     Rect adjustRect(Adjust direction, const Rect& rect) const;
     // What a user's click on a tab does: notify::tabSelChanging, select,
-    // notify::tabSelChange.
+    // notify::tabSelChange. The parent may call vetoSelChange() while it
+    // handles notify::tabSelChanging; the selection then stays and choose
+    // answers false.
     bool choose(int index);
+    void vetoSelChange() { vetoed_ = true; }
 
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override { return wantArrows; }
@@ -285,19 +371,39 @@ protected:
 private:
     std::vector<ControlItem> items_;
     int curSel_ = -1;
+    bool vetoed_ = false;
 };
 
 // --- Tooltips -----------------------------------------------------------------------------
-// Holds the tip of each tool window; the window itself is never shown here.
+// Holds the tip of each tool window. Created as a hidden top-level window
+// owned by the dialog; when the mouse rests on a tool for kDelayMs it shows
+// itself below the pointer with the tool's text, and hides when the mouse
+// leaves the tool or a button is pressed.
 class ToolTip : public Window {
 public:
     ToolTip();
+    ~ToolTip() override;
+    static constexpr uint64_t kDelayMs = 500;
     void addTool(Window& tool, std::string_view text);
     bool removeTool(Window& tool);
     // Empty when the tool has none.
     std::string toolText(const Window& tool) const;
+    // The tool whose tip shows, or null.
+    Window* shownTool() const { return shown_.get(); }
+    void hideTip();
+    // The mouse is over `window` at a screen point (null: over nothing).
+    // Called by the desktop for every move and press.
+    static void mouseAt(Window* window, Point screen, bool pressed);
+    bool hitTransparent() const override { return true; }
+
+protected:
+    void onCreate() override;
+    void onDestroy() override;
+    void onTimer(int timerId) override;
 
 private:
+    WindowHandle pending_, shown_;
+    Point at_{};
     struct Tool {
         WindowHandle window;
         std::string text;
@@ -321,6 +427,9 @@ public:
     bool setState(int id, MenuItemState state);
     const std::vector<Item>& items() const { return items_; }
     const Item* find(int id) const;
+    // Height of an entry and of a separator in pixels, for a font.
+    static int itemHeight(const Font& font);
+    static int separatorHeight() { return 8; }
     // Shows the menu at a screen point and answers the chosen id, or 0 when
     // the user chose nothing. The answer comes from the common-dialog
     // handler (common_dialogs.h). A chosen separator or disabled item counts

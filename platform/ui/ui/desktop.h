@@ -83,6 +83,10 @@ public:
     // the window under the point when it and its top-level window are
     // enabled; moves send msg::setCursor first. False when dropped.
     bool mouseInput(MouseAction action, MouseButton button, Point screen, Modifiers modifiers);
+    // The wheel turned `notches` (positive away from the user) with the
+    // pointer at a screen point: msg::mouseWheel to the window there, or to
+    // the capturing window. False when dropped.
+    bool wheelInput(Point screen, int notches, Modifiers modifiers);
     // A key: every pre-translate step from the focused window up to its
     // top-level window sees it first, then the focused window gets it.
     KeyRoute keyInput(Key key, KeyAction action, Modifiers modifiers);

@@ -47,6 +47,9 @@ inline constexpr uint32_t leftDoubleClick = 0x0203;
 inline constexpr uint32_t rightDown = 0x0204;
 inline constexpr uint32_t rightUp = 0x0205;
 inline constexpr uint32_t rightDoubleClick = 0x0206;
+// The mouse wheel: lParam holds the notches turned, positive away from the
+// user (scrolls up); goes to the window under the pointer.
+inline constexpr uint32_t mouseWheel = 0x020A;
 // First number free for a window's own messages.
 inline constexpr uint32_t user = 0x0400;
 }  // namespace msg

@@ -2,6 +2,7 @@
 // the per-class paint routines, and rendering of a window tree to an image.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ enum class SystemColor {
     buttonText, grayText, highlight, highlightText, windowFrame, infoBackground, infoText,
 };
 Color systemColor(SystemColor which);
+
+// The face colour of dialogs and of the windows that erase their background
+// the default way. One setting for the whole program; buttonFace until set.
+void setDialogBackground(Color color);
+Color dialogBackground();
 
 enum class TextAlign { left, center, right };
 
@@ -43,15 +49,32 @@ public:
     // Raised (topLeft light) or sunken (topLeft dark) edges, one pixel each.
     void draw3dRect(const Rect& rect, Color topLeft, Color bottomRight);
     void line(Point from, Point to, Color color);
+    // A dotted one-pixel rectangle, as a focused control shows it.
+    void focusRect(const Rect& rect, Color color);
+    // Shapes inside `bounds`, smoothed edges.
+    void fillEllipse(const Rect& bounds, Color color);
+    // Part of the ellipse's outline from `fromDegrees` to `toDegrees`
+    // (clockwise from three o'clock), one pixel wide.
+    void arc(const Rect& bounds, double fromDegrees, double toDegrees, Color color);
+    void fillPolygon(const Point* points, int count, Color color);
     // One line of text, vertically centred in `rect`.
     void drawText(const Rect& rect, std::string_view text, const Font& font, Color color,
                   TextAlign align = TextAlign::left);
     Size textExtent(std::string_view text, const Font& font) const;
+    // Text from the top of `rect`, broken at words to the rect's width and at
+    // line feeds; answers the height it took.
+    int drawWrappedText(const Rect& rect, std::string_view text, const Font& font, Color color,
+                        TextAlign align = TextAlign::left);
+    // Height `drawWrappedText` would take for `width` pixels.
+    static int wrappedTextHeight(std::string_view text, const Font& font, int width);
     // Pixels where the mask is 0 are left alone.
     void drawBitmap(const Bitmap& bitmap, Point at, const Mask* mask = nullptr);
 
     // The picture so far.
     Bitmap toBitmap() const;
+    // The canvas itself: premultiplied 0xAARRGGBB rows of `stride` bytes,
+    // valid until the next drawing call. For handing frames to a display.
+    const uint8_t* pixelData(int& stride);
 
 private:
     struct Impl;
@@ -71,6 +94,12 @@ PaintRoutine paintRoutine(std::string_view className);
 // Paints a window and its visible children (bottom of the z-order first)
 // into a picture of the window's size.
 Bitmap renderWindow(Window& window);
+// The same drawn into `dc` with the window's top-left corner at the
+// current origin (a display paints every top-level window this way).
+void paintWindowTree(DeviceContext& dc, Window& window);
+// Like renderWindow, with the visible pop-up windows the window owns (an
+// open drop-down list, a tooltip, a menu) drawn over it where they overlap.
+Bitmap renderWindowWithPopups(Window& window);
 bool encodePng(const Bitmap& bitmap, std::string& bytes);
 bool decodePng(std::string_view bytes, Bitmap& out);
 // Renders and writes a PNG file through the file layer.

@@ -42,6 +42,14 @@ inline constexpr uint64_t thickFrame = 1ull << 41;  // resizable
 inline constexpr uint64_t hscroll = 1ull << 42;
 inline constexpr uint64_t vscroll = 1ull << 43;
 inline constexpr uint64_t clientEdge = 1ull << 44;
+// A small palette or splash window: a thin title bar, not in a task list.
+inline constexpr uint64_t toolWindow = 1ull << 45;
+// The window leaves its background alone, so what lies below shows through
+// (static text over a picture).
+inline constexpr uint64_t transparent = 1ull << 46;
+// A pop-up window (drop-down list, tooltip, menu): never activated, and
+// mouse presses outside it close it.
+inline constexpr uint64_t popup = 1ull << 47;
 inline constexpr uint64_t classMask = 0xFFFFFFFFull;
 
 namespace button {
@@ -113,6 +121,7 @@ enum DialogKeys : unsigned {
     wantTab = 2,
     wantEnter = 4,
     wantChars = 8,
+    wantEscape = 16,
 };
 
 // Whether a state change tells the parent, as the user's action would.

@@ -1,0 +1,647 @@
+// The classic desktop look of every standard control: grey face, two-pixel
+// sunken fields, raised 3-D buttons, etched group boxes, a tab control whose
+// selected tab stands forward, title bars with a colour gradient. Sizes come
+// from the control's font, so a dialog keeps its proportions at any size.
+//
+// Sections: shared pieces (edges, labels, marks, scroll bars); static and
+// picture; buttons; edit; combo box and its open list; list box; tab
+// control; tooltip; pop-up menu; frames and title bars; registration.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/paint.h"
+#include "ui/windowed_dialogs.h"
+
+namespace ui::detail {
+
+namespace {
+
+// --- Shared pieces ------------------------------------------------------------------
+
+Color sys(SystemColor c) { return systemColor(c); }
+
+// Two-pixel edges, the classic way: the outer ring and the inner ring each
+// have their own light and dark side.
+void sunkenEdge(DeviceContext& dc, const Rect& r) {
+    dc.draw3dRect(r, sys(SystemColor::buttonShadow), sys(SystemColor::buttonHighlight));
+    dc.draw3dRect(r.inflate(-1, -1), sys(SystemColor::buttonDarkShadow), sys(SystemColor::buttonFace));
+}
+
+void raisedEdge(DeviceContext& dc, const Rect& r) {
+    dc.draw3dRect(r, sys(SystemColor::buttonHighlight), sys(SystemColor::buttonDarkShadow));
+    dc.draw3dRect(r.inflate(-1, -1), sys(SystemColor::buttonFace), sys(SystemColor::buttonShadow));
+}
+
+void etchedRect(DeviceContext& dc, const Rect& r) {
+    dc.frameRect({r.left + 1, r.top + 1, r.right, r.bottom}, sys(SystemColor::buttonHighlight));
+    dc.frameRect({r.left, r.top, r.right - 1, r.bottom - 1}, sys(SystemColor::buttonShadow));
+}
+
+// Labels carry '&' before the mnemonic letter; "&&" is a plain ampersand.
+std::string visibleLabel(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// One line of text; disabled text is embossed (a light copy one pixel down
+// and right under a grey one), as the classic controls show it.
+void label(DeviceContext& dc, const Rect& r, std::string_view text, const Font& font, bool enabled,
+           TextAlign align = TextAlign::left, Color color = sys(SystemColor::buttonText)) {
+    std::string shown = visibleLabel(text);
+    if (enabled) {
+        dc.drawText(r, shown, font, color, align);
+        return;
+    }
+    dc.drawText(r.offset(1, 1), shown, font, sys(SystemColor::buttonHighlight), align);
+    dc.drawText(r, shown, font, sys(SystemColor::grayText), align);
+}
+
+void wrappedLabel(DeviceContext& dc, const Rect& r, std::string_view text, const Font& font, bool enabled,
+                  TextAlign align) {
+    std::string shown = visibleLabel(text);
+    if (enabled) {
+        dc.drawWrappedText(r, shown, font, sys(SystemColor::windowText), align);
+        return;
+    }
+    dc.drawWrappedText(r.offset(1, 1), shown, font, sys(SystemColor::buttonHighlight), align);
+    dc.drawWrappedText(r, shown, font, sys(SystemColor::grayText), align);
+}
+
+// A small solid triangle pointing down (or up), centred in `r`.
+void arrowGlyph(DeviceContext& dc, const Rect& r, bool down, Color color) {
+    Point m = r.center();
+    for (int i = 0; i < 4; ++i) {
+        int y = down ? m.y - 2 + i : m.y + 1 - i;
+        dc.fillRect({m.x - 3 + i, y, m.x + 4 - i, y + 1}, color);
+    }
+}
+
+// The classic check mark: seven columns, each three pixels high.
+void checkGlyph(DeviceContext& dc, Point origin, Color color) {
+    static constexpr int top[7] = {2, 3, 4, 3, 2, 1, 0};
+    for (int c = 0; c < 7; ++c)
+        dc.fillRect(Rect::fromSize(origin.x + c, origin.y + top[c], 1, 3), color);
+}
+
+void scrollButton(DeviceContext& dc, const Rect& r, bool down, bool enabled) {
+    dc.fillRect(r, sys(SystemColor::buttonFace));
+    raisedEdge(dc, r);
+    arrowGlyph(dc, r, down, sys(enabled ? SystemColor::buttonText : SystemColor::grayText));
+}
+
+// A vertical scroll bar: arrow buttons, a light track and a thumb sized by
+// how much of the content shows.
+void verticalScrollBar(DeviceContext& dc, const Rect& bar, int total, int visible, int top, bool enabled) {
+    dc.fillRect(bar, Color::fromRgb(0xEAE8E3));
+    int arrow = std::min(bar.width(), bar.height() / 2);
+    bool canScroll = enabled && total > visible;
+    scrollButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, false, canScroll);
+    scrollButton(dc, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}, true, canScroll);
+    int track = bar.height() - 2 * arrow;
+    if (!canScroll || track < 8) return;
+    int thumb = std::max(8, track * visible / std::max(1, total));
+    int range = std::max(1, total - visible);
+    int y = bar.top + arrow + (track - thumb) * std::clamp(top, 0, range) / range;
+    Rect t{bar.left, y, bar.right, y + thumb};
+    dc.fillRect(t, sys(SystemColor::buttonFace));
+    raisedEdge(dc, t);
+}
+
+// A picture greyed for a disabled button: light pixels stay, the rest
+// turns into the shadow colour.
+Bitmap greyed(const Bitmap& b) {
+    Bitmap out = b;
+    for (uint32_t& p : out.pixels()) {
+        Color c = Color::fromArgb(p);
+        int lum = (c.r * 30 + c.g * 59 + c.b * 11) / 100;
+        Color g = lum > 200 ? sys(SystemColor::buttonHighlight) : sys(SystemColor::buttonShadow);
+        g.a = c.a;
+        p = g.argb();
+    }
+    return out;
+}
+
+// --- Static and picture ----------------------------------------------------------------
+
+void paintStatic(DeviceContext& dc, const Window& w) {
+    const auto& s = static_cast<const Static&>(w);
+    Rect r = w.clientRect();
+    bool centreImage = w.hasStyle(style::stat::centerImage);
+    switch (s.kind()) {
+    case style::stat::blackFrame: dc.frameRect(r, sys(SystemColor::windowFrame)); return;
+    case style::stat::etchedFrame: etchedRect(dc, r); return;
+    case style::stat::bitmap:
+    case style::stat::icon: {
+        const Bitmap& image = s.kind() == style::stat::bitmap ? s.bitmap() : s.icon().image;
+        const Mask* mask = s.kind() == style::stat::icon ? &s.icon().mask : nullptr;
+        Point at{0, 0};
+        if (centreImage) at = {(r.width() - image.width()) / 2, (r.height() - image.height()) / 2};
+        dc.drawBitmap(w.isEnabled() ? image : greyed(image), at, mask);
+        if (w.hasStyle(style::stat::sunken)) dc.draw3dRect(r, sys(SystemColor::buttonShadow), sys(SystemColor::buttonHighlight));
+        return;
+    }
+    default: break;
+    }
+    Rect text = r;
+    if (w.hasStyle(style::stat::sunken)) {
+        dc.draw3dRect(r, sys(SystemColor::buttonShadow), sys(SystemColor::buttonHighlight));
+        text = r.inflate(-2, -1);
+    }
+    TextAlign align = s.kind() == style::stat::center  ? TextAlign::center
+                      : s.kind() == style::stat::right ? TextAlign::right
+                                                        : TextAlign::left;
+    if (centreImage)
+        label(dc, text, w.text(), w.font(), w.isEnabled(), align, sys(SystemColor::windowText));
+    else
+        wrappedLabel(dc, text, w.text(), w.font(), w.isEnabled(), align);
+}
+
+// --- Buttons -----------------------------------------------------------------------------
+
+void paintGroupBox(DeviceContext& dc, const Window& w) {
+    Rect r = w.clientRect();
+    int h = textExtent(w.font(), "X").height;
+    etchedRect(dc, {r.left, r.top + h / 2, r.right, r.bottom});
+    std::string caption = visibleLabel(w.text());
+    if (caption.empty()) return;
+    Size t = textExtent(w.font(), caption);
+    Rect under = Rect::fromSize(r.left + 6, r.top, std::min(t.width + 4, std::max(0, r.width() - 12)), h);
+    dc.fillRect(under, dialogBackground());
+    label(dc, under.offset(2, 0), w.text(), w.font(), w.isEnabled());
+}
+
+void paintPushFace(DeviceContext& dc, const Button& b, bool down) {
+    Rect r = b.clientRect();
+    bool pushButton = b.isPushButton();
+    bool latched = !pushButton && b.check() == CheckState::checked;
+    bool mixed = !pushButton && b.check() == CheckState::indeterminate;
+    bool flat = b.hasStyle(style::button::flat);
+    Color face = sys(SystemColor::buttonFace);
+    // A latched push-like box shows a lighter, checkered face.
+    dc.fillRect(r, face);
+    if (latched || mixed) {
+        Rect in = r.inflate(-2, -2);
+        dc.fillRect(in, sys(SystemColor::buttonHighlight));
+        for (int y = in.top; y < in.bottom; ++y)
+            for (int x = in.left + ((y - in.top) & 1); x < in.right; x += 2) dc.fillRect({x, y, x + 1, y + 1}, face);
+    }
+    Rect body = r;
+    if (b.isDefault() && pushButton) {
+        dc.frameRect(r, sys(SystemColor::windowFrame));
+        body = r.inflate(-1, -1);
+    }
+    if (flat) {
+        dc.frameRect(body, sys(down ? SystemColor::buttonDarkShadow : SystemColor::buttonShadow));
+    } else if (down && pushButton) {
+        dc.frameRect(body, sys(SystemColor::buttonShadow));
+    } else if (down || latched || mixed) {
+        sunkenEdge(dc, body);
+    } else {
+        raisedEdge(dc, body);
+    }
+    int shift = down || latched ? 1 : 0;
+    Rect content = body.inflate(-3, -3).offset(shift, shift);
+    const Bitmap* picture = nullptr;
+    const Mask* mask = nullptr;
+    if (!b.icon().isNull()) {
+        picture = &b.icon().image;
+        mask = &b.icon().mask;
+    } else if (!b.bitmap().isNull()) {
+        picture = &b.bitmap();
+        mask = &b.bitmapMask();
+    }
+    if (picture && (b.hasStyle(style::button::icon) || b.hasStyle(style::button::bitmap) || b.text().empty())) {
+        Point at{content.left + (content.width() - picture->width()) / 2,
+                 content.top + (content.height() - picture->height()) / 2};
+        dc.drawBitmap(b.isEnabled() ? *picture : greyed(*picture), at, mask);
+    } else {
+        label(dc, content, b.text(), b.font(), b.isEnabled(), TextAlign::center,
+              mixed ? sys(SystemColor::grayText) : sys(SystemColor::buttonText));
+    }
+    if (b.hasFocus()) dc.focusRect(body.inflate(-3, -3), sys(SystemColor::windowText));
+}
+
+void paintMarkBox(DeviceContext& dc, const Button& b, const Rect& box) {
+    bool pressed = b.isPressed();
+    bool enabled = b.isEnabled();
+    Color field = sys(pressed || !enabled ? SystemColor::buttonFace : SystemColor::window);
+    if (b.isRadio()) {
+        dc.fillEllipse(box, field);
+        dc.arc(box, 135, 315, sys(SystemColor::buttonShadow));
+        dc.arc(box, -45, 135, sys(SystemColor::buttonHighlight));
+        Rect inner = box.inflate(-1, -1);
+        dc.arc(inner, 135, 315, sys(SystemColor::buttonDarkShadow));
+        dc.arc(inner, -45, 135, sys(SystemColor::buttonFace));
+        if (b.check() == CheckState::checked) {
+            Point m = box.center();
+            dc.fillEllipse({m.x - 2, m.y - 2, m.x + 2, m.y + 2},
+                           sys(enabled ? SystemColor::windowText : SystemColor::grayText));
+        }
+        return;
+    }
+    bool mixed = b.check() == CheckState::indeterminate;
+    // The third state: a grey mark on a checkered field.
+    dc.fillRect(box, mixed ? sys(SystemColor::buttonHighlight) : field);
+    if (mixed) {
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left + ((y - box.top) & 1); x < box.right; x += 2)
+                dc.fillRect({x, y, x + 1, y + 1}, sys(SystemColor::buttonFace));
+    }
+    sunkenEdge(dc, box);
+    if (b.check() != CheckState::unchecked)
+        checkGlyph(dc, {box.left + 3, box.top + 3},
+                   sys(mixed || !enabled ? SystemColor::buttonShadow : SystemColor::windowText));
+}
+
+void paintButton(DeviceContext& dc, const Window& w) {
+    const auto& b = static_cast<const Button&>(w);
+    if (b.kind() == style::button::groupBox) {
+        paintGroupBox(dc, w);
+        return;
+    }
+    if (b.isPushButton() || w.hasStyle(style::button::pushLike)) {
+        paintPushFace(dc, b, b.isPressed());
+        return;
+    }
+    Rect r = w.clientRect();
+    int side = b.isRadio() ? 12 : 13;
+    bool textLeft = w.hasStyle(style::button::leftText);
+    int boxLeft = textLeft ? r.right - side : r.left;
+    Rect box = Rect::fromSize(boxLeft, r.top + (r.height() - side) / 2, side, side);
+    paintMarkBox(dc, b, box);
+    std::string shown = visibleLabel(w.text());
+    Size t = textExtent(w.font(), shown);
+    Rect text = textLeft ? Rect{r.left, r.top, box.left - 4, r.bottom} : Rect{box.right + 4, r.top, r.right, r.bottom};
+    label(dc, text, w.text(), w.font(), w.isEnabled(), textLeft ? TextAlign::right : TextAlign::left);
+    if (b.hasFocus() && !shown.empty()) {
+        int width = std::min(t.width + 2, text.width());
+        int left = textLeft ? text.right - width - 1 : text.left - 1;
+        int top = r.top + (r.height() - t.height) / 2 - 1;
+        dc.focusRect(Rect::fromSize(left, std::max(r.top, top), width + 2, std::min(r.height(), t.height + 2)),
+                     sys(SystemColor::windowText));
+    }
+}
+
+// --- Edit ------------------------------------------------------------------------------------
+
+// One line of an edit: the text, the selected part on the highlight colour
+// and the caret, `x` already scrolled.
+void editLine(DeviceContext& dc, const Edit& e, const Rect& row, std::string_view line, int lineStart, int x,
+              bool showSelection) {
+    int s = 0, t = 0;
+    e.selection(s, t);
+    Color ink = sys(e.isEnabled() ? SystemColor::windowText : SystemColor::grayText);
+    dc.drawText({x, row.top, std::max(row.right, x + 1 + textExtent(e.font(), line).width), row.bottom}, line,
+                e.font(), ink);
+    int from = std::clamp(s - lineStart, 0, int(line.size()));
+    int to = std::clamp(t - lineStart, 0, int(line.size()));
+    if (showSelection && to > from) {
+        int x0 = x + textExtent(e.font(), line.substr(0, size_t(from))).width;
+        int x1 = x + textExtent(e.font(), line.substr(0, size_t(to))).width;
+        Rect band{x0, row.top, x1, row.bottom};
+        dc.save();
+        dc.clip(band.intersect(row));
+        dc.fillRect(band, sys(SystemColor::highlight));
+        dc.drawText({x, row.top, x1 + 1, row.bottom}, line, e.font(), sys(SystemColor::highlightText));
+        dc.restore();
+    }
+    int c = e.caret() - lineStart;
+    if (e.hasFocus() && c >= 0 && c <= int(line.size())) {
+        int cx = x + textExtent(e.font(), line.substr(0, size_t(c))).width;
+        if (cx >= row.left - 1 && cx <= row.right) dc.fillRect({cx, row.top, cx + 1, row.bottom}, sys(SystemColor::windowText));
+    }
+}
+
+void paintEdit(DeviceContext& dc, const Window& w) {
+    const auto& e = static_cast<const Edit&>(w);
+    Rect r = w.clientRect();
+    bool greyField = e.isReadOnly() || !e.isEnabled();
+    dc.fillRect(r, sys(greyField ? SystemColor::buttonFace : SystemColor::window));
+    sunkenEdge(dc, r);
+    std::string shown = w.text();
+    if (w.hasStyle(style::edit::password)) shown.assign(shown.size(), '*');
+    constexpr int in = Edit::kTextInset;
+    Rect field = r.inflate(-in, -2);
+    bool bar = e.isMultiLine() && w.hasStyle(style::vscroll);
+    if (bar) field.right = r.right - 2 - ListBox::kScrollBarWidth;
+    int lineHeight = e.lineHeight();
+    dc.save();
+    dc.clip(field);
+    if (e.isMultiLine()) {
+        int line = e.firstVisibleLine();
+        size_t start = size_t(e.lineStart(line));
+        for (int y = in; start <= shown.size() && y < field.bottom; ++line, y += lineHeight) {
+            size_t nl = shown.find('\n', start);
+            size_t end = nl == std::string::npos ? shown.size() : nl;
+            std::string_view row = std::string_view(shown).substr(start, end - start);
+            if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+            editLine(dc, e, {field.left, y, field.right, y + lineHeight}, row, int(start), field.left, e.hasFocus());
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+    } else {
+        int textWidth = textExtent(w.font(), shown).width;
+        int x = field.left - e.scrollX();
+        if (textWidth < field.width()) {
+            if (w.hasStyle(style::edit::center)) x = field.left + (field.width() - textWidth) / 2;
+            if (w.hasStyle(style::edit::right)) x = field.right - textWidth - 1;
+        }
+        int top = r.top + (r.height() - lineHeight) / 2;
+        editLine(dc, e, {field.left, top, field.right, top + lineHeight}, shown, 0, x, e.hasFocus());
+    }
+    dc.restore();
+    if (bar) {
+        int visible = std::max(1, field.height() / std::max(1, lineHeight));
+        verticalScrollBar(dc, {field.right, r.top + 2, r.right - 2, r.bottom - 2}, e.lineCount(), visible,
+                          e.firstVisibleLine(), e.isEnabled());
+    }
+}
+
+// --- Combo box and its open list ---------------------------------------------------------
+
+void paintItems(DeviceContext& dc, const Window& w, const Rect& area, int top, int count, int itemHeight,
+                const std::function<std::string(int)>& textOf, const std::function<bool(int)>& selected,
+                int caretItem, bool showCaret) {
+    for (int i = top, y = area.top; i < count && y < area.bottom; ++i, y += itemHeight) {
+        Rect row{area.left, y, area.right, std::min(area.bottom, y + itemHeight)};
+        bool on = selected(i);
+        if (on) dc.fillRect(row, sys(SystemColor::highlight));
+        Color ink = on ? sys(SystemColor::highlightText) : sys(w.isEnabled() ? SystemColor::windowText : SystemColor::grayText);
+        dc.drawText(row.inflate(-2, 0), textOf(i), w.font(), ink);
+        if (showCaret && i == caretItem) dc.focusRect(row, on ? sys(SystemColor::highlightText) : sys(SystemColor::windowText));
+    }
+}
+
+void paintCombo(DeviceContext& dc, const Window& w) {
+    const auto& c = static_cast<const ComboBox&>(w);
+    Rect r = w.clientRect();
+    bool enabled = w.isEnabled();
+    if (c.kind() == style::combo::simple) {
+        // An edit on top of a list that is always open.
+        int line = textExtent(w.font(), "X").height + 6;
+        Rect edit{r.left, r.top, r.right, std::min(r.bottom, r.top + line)};
+        dc.fillRect(edit, sys(enabled ? SystemColor::window : SystemColor::buttonFace));
+        sunkenEdge(dc, edit);
+        dc.drawText(edit.inflate(-3, -2), w.text(), w.font(), sys(enabled ? SystemColor::windowText : SystemColor::grayText));
+        Rect list{r.left, edit.bottom + 1, r.right, r.bottom};
+        if (list.isEmpty()) return;
+        dc.fillRect(list, sys(SystemColor::window));
+        sunkenEdge(dc, list);
+        int h = textExtent(w.font(), "X").height + 2;
+        paintItems(dc, w, list.inflate(-2, -2), 0, c.count(), h, [&](int i) { return c.itemText(i); },
+                   [&](int i) { return i == c.curSel(); }, -1, false);
+        return;
+    }
+    dc.fillRect(r, sys(enabled ? SystemColor::window : SystemColor::buttonFace));
+    sunkenEdge(dc, r);
+    int arrowWidth = std::min(ListBox::kScrollBarWidth, r.width() / 2);
+    Rect button{r.right - 2 - arrowWidth, r.top + 2, r.right - 2, r.bottom - 2};
+    dc.fillRect(button, sys(SystemColor::buttonFace));
+    if (c.isDroppedDown()) dc.frameRect(button, sys(SystemColor::buttonShadow));
+    else raisedEdge(dc, button);
+    arrowGlyph(dc, button.offset(c.isDroppedDown() ? 1 : 0, c.isDroppedDown() ? 1 : 0), true,
+               sys(enabled ? SystemColor::buttonText : SystemColor::grayText));
+    Rect field{r.left + 3, r.top + 3, button.left - 1, r.bottom - 3};
+    if (!c.hasEditPart()) {
+        bool focused = c.hasFocus() && !c.isDroppedDown();
+        if (focused) {
+            dc.fillRect(field, sys(SystemColor::highlight));
+            dc.focusRect(field, sys(SystemColor::highlightText));
+        }
+        Color ink = focused ? sys(SystemColor::highlightText) : sys(enabled ? SystemColor::windowText : SystemColor::grayText);
+        dc.drawText(field.inflate(-1, 0), w.text(), w.font(), ink);
+        return;
+    }
+    // The edit part: text, selection and caret as an edit shows them.
+    int s = 0, t = 0;
+    c.editSelection(s, t);
+    std::string_view text = w.text();
+    Color ink = sys(enabled ? SystemColor::windowText : SystemColor::grayText);
+    Rect row = field.inflate(-1, 0);
+    dc.drawText(row, text, w.font(), ink);
+    if (c.hasFocus()) {
+        int from = std::clamp(s, 0, int(text.size())), to = std::clamp(t, 0, int(text.size()));
+        int x0 = row.left + textExtent(w.font(), text.substr(0, size_t(from))).width;
+        int x1 = row.left + textExtent(w.font(), text.substr(0, size_t(to))).width;
+        if (to > from) {
+            Rect band = Rect{x0, row.top, x1, row.bottom}.intersect(row);
+            dc.save();
+            dc.clip(band);
+            dc.fillRect(band, sys(SystemColor::highlight));
+            dc.drawText(row, text, w.font(), sys(SystemColor::highlightText));
+            dc.restore();
+        } else {
+            dc.fillRect({x0, row.top + 1, x0 + 1, row.bottom - 1}, sys(SystemColor::windowText));
+        }
+    }
+}
+
+void paintComboList(DeviceContext& dc, const Window& w) {
+    const auto& l = static_cast<const ComboListWindow&>(w);
+    ComboBox* c = l.combo();
+    Rect r = w.clientRect();
+    dc.fillRect(r, sys(SystemColor::window));
+    if (!c) return;
+    Rect items = r;
+    if (l.hasScrollBar()) {
+        items.right -= ListBox::kScrollBarWidth;
+        verticalScrollBar(dc, {items.right, r.top, r.right, r.bottom}, c->count(), l.visibleCount(), l.topIndex(), true);
+    }
+    paintItems(dc, *c, items, l.topIndex(), c->count(), l.itemHeight(), [&](int i) { return c->itemText(i); },
+               [&](int i) { return i == l.hotItem(); }, -1, false);
+}
+
+// --- List box ----------------------------------------------------------------------------------
+
+void paintList(DeviceContext& dc, const Window& w) {
+    const auto& l = static_cast<const ListBox&>(w);
+    Rect r = w.clientRect();
+    dc.fillRect(r, sys(SystemColor::window));
+    sunkenEdge(dc, r);
+    Rect items = r.inflate(-2, -2);
+    if (l.hasScrollBar()) {
+        items.right -= ListBox::kScrollBarWidth;
+        verticalScrollBar(dc, {items.right, items.top, items.right + ListBox::kScrollBarWidth, items.bottom}, l.count(),
+                          l.visibleCount(), l.topIndex(), w.isEnabled());
+    }
+    dc.save();
+    dc.clip(items);
+    paintItems(dc, w, items, l.topIndex(), l.count(), l.itemHeight(), [&](int i) { return l.itemText(i); },
+               [&](int i) { return l.isSelected(i); }, l.curSel(), l.hasFocus());
+    dc.restore();
+}
+
+// --- Tab control --------------------------------------------------------------------------------
+
+void paintTabs(DeviceContext& dc, const Window& w) {
+    const auto& t = static_cast<const TabControl&>(w);
+    Rect r = w.clientRect();
+    Rect display = t.adjustRect(TabControl::Adjust::toDisplay, r);
+    int rowBottom = t.count() > 0 ? t.itemRect(0).bottom : display.top - 4;
+    Rect pane{r.left, rowBottom, r.right, r.bottom};
+    raisedEdge(dc, pane);
+    Color light = sys(SystemColor::buttonHighlight), shadow = sys(SystemColor::buttonShadow),
+          dark = sys(SystemColor::buttonDarkShadow);
+    auto drawTab = [&](int i, bool selected) {
+        Rect tab = t.itemRect(i);
+        Rect body = selected ? Rect{tab.left - 2, tab.top, tab.right + 2, tab.bottom + 1}
+                             : Rect{tab.left, tab.top + 2, tab.right, tab.bottom};
+        dc.fillRect(body, sys(SystemColor::buttonFace));
+        dc.fillRect({body.left, body.top + 2, body.left + 1, body.bottom}, light);
+        dc.fillRect({body.left + 1, body.top + 1, body.left + 2, body.top + 2}, light);
+        dc.fillRect({body.left + 2, body.top, body.right - 2, body.top + 1}, light);
+        dc.fillRect({body.right - 2, body.top + 1, body.right - 1, body.top + 2}, dark);
+        dc.fillRect({body.right - 1, body.top + 2, body.right, body.bottom}, dark);
+        dc.fillRect({body.right - 2, body.top + 2, body.right - 1, body.bottom}, shadow);
+        Rect text = body.offset(0, selected ? -1 : 0);
+        label(dc, text, t.itemText(i), w.font(), w.isEnabled(), TextAlign::center);
+        if (selected && t.hasFocus()) dc.focusRect(text.inflate(-3, -3), sys(SystemColor::windowText));
+    };
+    for (int i = 0; i < t.count(); ++i)
+        if (i != t.curSel()) drawTab(i, false);
+    if (t.curSel() >= 0) drawTab(t.curSel(), true);
+}
+
+// --- Tooltip ----------------------------------------------------------------------------------------
+
+void paintToolTip(DeviceContext& dc, const Window& w) {
+    Rect r = w.clientRect();
+    dc.fillRect(r, sys(SystemColor::infoBackground));
+    dc.frameRect(r, sys(SystemColor::windowFrame));
+    dc.drawText(r.inflate(-4, -2), w.text(), w.font(), sys(SystemColor::infoText));
+}
+
+// --- Pop-up menu ---------------------------------------------------------------------------------------
+
+void paintMenu(DeviceContext& dc, const Window& w) {
+    const auto& m = static_cast<const PopupMenuWindow&>(w);
+    Rect r = w.clientRect();
+    dc.fillRect(r, sys(SystemColor::buttonFace));
+    raisedEdge(dc, r);
+    const auto& items = m.menu().items();
+    int h = PopupMenu::itemHeight(w.font());
+    int y = PopupMenuWindow::kMargin;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const PopupMenu::Item& item = items[i];
+        if (item.isSeparator()) {
+            int mid = y + PopupMenu::separatorHeight() / 2 - 1;
+            dc.fillRect({r.left + 3, mid, r.right - 3, mid + 1}, sys(SystemColor::buttonShadow));
+            dc.fillRect({r.left + 3, mid + 1, r.right - 3, mid + 2}, sys(SystemColor::buttonHighlight));
+            y += PopupMenu::separatorHeight();
+            continue;
+        }
+        Rect row{r.left + 3, y, r.right - 3, y + h};
+        bool hot = int(i) == m.hotItem();
+        bool enabled = item.state != MenuItemState::disabled;
+        if (hot) dc.fillRect(row, sys(SystemColor::highlight));
+        Color ink = hot ? sys(SystemColor::highlightText) : sys(SystemColor::buttonText);
+        if (item.state == MenuItemState::checked) checkGlyph(dc, {row.left + 5, row.top + (h - 7) / 2}, ink);
+        Rect text{row.left + PopupMenuWindow::kTextLeft, row.top, row.right - 8, row.bottom};
+        if (enabled || hot)
+            dc.drawText(text, visibleLabel(item.text), w.font(), enabled ? ink : sys(SystemColor::grayText));
+        else
+            label(dc, text, item.text, w.font(), false);
+        y += h;
+    }
+}
+
+void paintNothing(DeviceContext&, const Window&) {}
+
+// A top-level window is shown as the active one when it is, or when it owns
+// the active one (a dialog whose message box is up keeps its bright bar).
+bool looksActive(const Window& w) {
+    for (Window* a = desktop().activeWindow(); a; a = a->owner())
+        if (a == &w) return true;
+    return false;
+}
+
+}  // namespace
+
+void paintPlainWindow(DeviceContext&, const Window&) {}
+
+// --- Frames and title bars ----------------------------------------------------------------------------
+
+void paintFrame(DeviceContext& dc, const Window& w) {
+    Rect in = w.nonClientInsets();
+    if (in == Rect{}) return;
+    Rect all = Rect::fromSize(0, 0, w.rect().width(), w.rect().height());
+    if (w.hasStyle(style::popup) && !w.hasStyle(style::caption)) {
+        dc.frameRect(all, sys(SystemColor::windowFrame));
+        return;
+    }
+    if (w.hasStyle(style::child) && !w.hasStyle(style::caption) && !w.hasStyle(style::thickFrame)) {
+        // A bordered control: the outer ring of a sunken field.
+        dc.draw3dRect(all, sys(SystemColor::buttonShadow), sys(SystemColor::buttonHighlight));
+        return;
+    }
+    dc.fillRect(all, sys(SystemColor::buttonFace));
+    dc.draw3dRect(all, sys(SystemColor::buttonFace), sys(SystemColor::buttonDarkShadow));
+    dc.draw3dRect(all.inflate(-1, -1), sys(SystemColor::buttonHighlight), sys(SystemColor::buttonShadow));
+    if (!w.hasStyle(style::caption)) return;
+    Rect bar{in.left, in.left, all.right - in.right, in.top - 1};
+    bool active = looksActive(w);
+    Color from = active ? Color::fromRgb(0x0A246A) : Color::fromRgb(0x808080);
+    Color to = active ? Color::fromRgb(0xA6CAF0) : Color::fromRgb(0xC0C0C0);
+    // Solid under the start of the title, then fading to the light colour.
+    int solid = bar.width() / 3;
+    int width = std::max(1, bar.width() - solid);
+    for (int x = bar.left; x < bar.right; x += 2) {
+        int f = std::max(0, x - bar.left - solid) * 256 / width;
+        auto mix = [f](uint8_t a, uint8_t b) { return uint8_t(a + (int(b) - int(a)) * f / 256); };
+        dc.fillRect({x, bar.top, std::min(bar.right, x + 2), bar.bottom},
+                    {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), 255});
+    }
+    Font title = w.font();
+    title.weight = 700;
+    bool tool = w.hasStyle(style::toolWindow);
+    if (tool) title.height = -std::max(8, std::abs(title.height) - 1);
+    int buttonSide = bar.height() - 4;
+    Rect text = bar.inflate(-3, 0);
+    if (w.hasStyle(style::sysMenu) && buttonSide > 4) {
+        // The close box at the right end of the bar.
+        Rect close = Rect::fromSize(bar.right - 2 - (buttonSide + 2), bar.top + 2, buttonSide + 2, buttonSide);
+        dc.fillRect(close, sys(SystemColor::buttonFace));
+        raisedEdge(dc, close);
+        Point m = close.center();
+        int k = std::max(2, buttonSide / 4);
+        for (int i = -k; i <= k; ++i) {
+            dc.fillRect(Rect::fromSize(m.x + i - 1, m.y + i - 1, 2, 1), sys(SystemColor::buttonText));
+            dc.fillRect(Rect::fromSize(m.x + i - 1, m.y - i - 1, 2, 1), sys(SystemColor::buttonText));
+        }
+        text.right = close.left - 2;
+    }
+    dc.drawText(text, w.text(), title, active ? sys(SystemColor::highlightText) : Color::fromRgb(0xD4D0C8));
+}
+
+// --- Registration -----------------------------------------------------------------------------------------
+
+void registerClassicLooks(std::map<std::string, PaintRoutine, std::less<>>& table) {
+    table["Static"] = &paintStatic;
+    table["Button"] = &paintButton;
+    table["Edit"] = &paintEdit;
+    table["ComboBox"] = &paintCombo;
+    table["ComboLBox"] = &paintComboList;
+    table["ListBox"] = &paintList;
+    table["TabControl"] = &paintTabs;
+    table["ToolTip"] = &paintToolTip;
+    table["PopupMenu"] = &paintMenu;
+    table["Dialog"] = &paintNothing;
+}
+
+}  // namespace ui::detail
