@@ -13,10 +13,29 @@ ui::PaintRoutine& replacedComboLook() {
     return routine;
 }
 
+// The check combo draws the chosen entry's check mark before its text.
+void paintCheckMark(ui::DeviceContext& dc, const CCheckComboBox& combo) {
+    ui::Rect r = combo.clientRect();
+    int arrow = combo.kind() == ui::style::combo::simple ? 0 : r.height();
+    ui::Rect inside{r.left + 2, r.top + 2, r.right - arrow - 1, r.bottom - 2};
+    if (inside.isEmpty()) return;
+    dc.fillRect(inside, ui::systemColor(ui::SystemColor::window));
+    int side = std::min(11, inside.height());
+    ui::Rect box = ui::Rect::fromSize(inside.left + 1, inside.top + (inside.height() - side) / 2, side, side);
+    dc.frameRect(box, ui::systemColor(ui::SystemColor::windowText));
+    if (combo.GetCheck(combo.curSel())) dc.fillRect(box.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowText));
+    dc.drawText({box.right + 3, inside.top, inside.right, inside.bottom}, combo.itemText(combo.curSel()), combo.font(),
+                ui::systemColor(combo.isEnabled() ? ui::SystemColor::windowText : ui::SystemColor::grayText));
+}
+
 // The picture combo draws like a combo box, with the chosen entry's picture
 // before its caption.
 void paintPickerCombo(ui::DeviceContext& dc, const ui::Window& window) {
     if (ui::PaintRoutine plain = replacedComboLook()) plain(dc, window);
+    if (const auto* check = dynamic_cast<const CCheckComboBox*>(&window); check && check->curSel() >= 0) {
+        paintCheckMark(dc, *check);
+        return;
+    }
     const auto* picker = dynamic_cast<const CBitmapPickerCombo*>(&window);
     if (!picker || picker->curSel() < 0) return;
     ui::Rect r = window.clientRect();
@@ -38,7 +57,7 @@ void paintPickerCombo(ui::DeviceContext& dc, const ui::Window& window) {
 }
 
 // Every combo box shares the class name "ComboBox"; the routine above hands
-// the plain ones straight to the look it replaced.
+// the plain ones to the look it replaced and draws over it for ours.
 void installPickerLook() {
     ui::PaintRoutine current = ui::paintRoutine("ComboBox");
     if (current == &paintPickerCombo) return;
@@ -49,7 +68,10 @@ void installPickerLook() {
 // The classes exist as soon as the core library is loaded, before any
 // template names them.
 const bool registered = [] {
-    ui::registerWindowClass("CCheckComboBox", [] { return std::make_unique<CCheckComboBox>(); });
+    ui::registerWindowClass("CCheckComboBox", [] {
+        installPickerLook();
+        return std::make_unique<CCheckComboBox>();
+    });
     ui::registerWindowClass("CBitmapPickerCombo", [] {
         installPickerLook();
         return std::make_unique<CBitmapPickerCombo>();

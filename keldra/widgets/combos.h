@@ -4,7 +4,9 @@
 //
 // Each keeps its extra per-entry data beside the item list, so entries are
 // added and removed through the members below (which hide the plain combo
-// box's), not through a ui::ComboBox pointer.
+// box's), not through a ui::ComboBox pointer. The closed box shows the
+// chosen entry with its check mark or its picture; the open list is the
+// window layer's.
 #pragma once
 
 #include "keldra/kry_string.h"

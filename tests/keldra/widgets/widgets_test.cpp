@@ -121,6 +121,17 @@ TEST_F(WidgetsTest, CheckMarksFollowTheirEntries) {
     EXPECT_TRUE(c2->GetCheck(1));
     EXPECT_FALSE(c2->GetCheck(0));
     EXPECT_EQ(spy.changes, 1);
+
+    // The closed box shows the chosen entry's mark: filled for B, empty for A.
+    auto markAt = [&] {
+        ui::Bitmap shot = ui::renderWindow(*c2);
+        int side = std::min(11, c2->clientRect().height() - 4);
+        return shot.pixel(3 + side / 2, c2->clientRect().height() / 2);
+    };
+    const ui::Color ink = ui::systemColor(ui::SystemColor::windowText);
+    EXPECT_EQ(markAt(), ink);
+    ASSERT_TRUE(c2->setCurSel(0));
+    EXPECT_NE(markAt(), ink);
 }
 
 TEST_F(WidgetsTest, PictureComboKeepsAPicturePerEntry) {
