@@ -88,3 +88,24 @@ TEST_F(DlgInputTextTest, HiddenFieldAcceptsWithTheProposal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DlgInputTextResource, TemplateComesFromTheHelpersResources) {
+    // The dialog is the module's resource, with exactly the controls the
+    // dialog addresses, each of the kind it expects.
+    std::string from;
+    const ui::DialogTemplate* t = ui::findDialogTemplate(DlgInputText::templateId, &from);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(from, "tabix_grid_helpers");
+    std::vector<std::pair<int, std::string>> controls;
+    for (const ui::ControlTemplate& c : t->controls) controls.emplace_back(c.id, c.className);
+    EXPECT_EQ(controls, (std::vector<std::pair<int, std::string>>{
+                            {DlgInputText::labelId, "Static"},
+                            {DlgInputText::editId, "Edit"},
+                            {ui::id::ok, "Button"},
+                            {ui::id::cancel, "Button"},
+                        }));
+}
+
+}  // namespace
