@@ -1,0 +1,271 @@
+// The template model: files below the designer root, resource ids, look-ups,
+// pixel accessors and the keyboard tab order.
+#include "tabix/designer/designer_data.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "keldra/kry_files.h"
+#include "keldra/kry_lists.h"
+#include "keldra/kry_properties.h"
+#include "keldra/kry_settings.h"
+#include "platform/files/files.h"
+#include "tabix/designer/template_paths.h"
+
+// --- Folders and names --------------------------------------------------------
+
+Kry_String getDesignerRootFolder() { return gSettings.libDir() + "Dialog Templates\\Dialog Design\\"; }
+
+void getModuleImages(Kry_StringArray& names) {
+    Kry_String root = getDesignerRootFolder();
+    Kry_StringArray paths;
+    ObjectExportFindFilesRecursive(root, "*.txt", paths);
+    names.setLogicalLength(0);
+    for (const Kry_String& path : paths) {
+        Kry_String n = removeExtension(path);
+        n.removeAt(0, root.length());
+        names.append(n);
+    }
+}
+
+void GetImageDlgCtrlNames(const Kry_String& path, Kry_StringArray& names) {
+    Kry_DlgDesignerData data;
+    data.readFromFile(path, false);
+    data.getAllCtrlNames(names);
+}
+
+bool Kry_DlgDesignerData::getNameFromFile(const Kry_String& path, Kry_String& n) const {
+    Kry_String relative;
+    if (!templatePathBelowRoot(path, getDesignerRootFolder(), relative)) return false;
+    n = removeExtension(relative);
+    return true;
+}
+
+// --- Files ------------------------------------------------------------------------
+
+bool Kry_DlgDesignerData::readFromFile(const Kry_String& path, bool loadPicture) {
+    Kry_String resolved;
+    if (!resolveTemplatePath(path, resolved) || !files::isFile(resolved.str())) return false;
+    Kry_String newName;
+    if (!getNameFromFile(resolved, newName)) return false;
+    name = newName;
+
+    Kry_PropertiesList list;
+    int count = 0;
+    if (list.readFromFile(resolved) == Acad::eOk) list.getProperty("nrOfControls", count);
+    // Each control needs at least one entry of its own, so a file can hold no
+    // more controls than it has entries; a larger count is not believed.
+    if (count > list.length()) count = list.length();
+    controls.clear();
+    for (int i = 0; i < count; ++i) {
+        if (!templateFileHasControl(list, i)) continue;
+        Kry_DesignerControl control;
+        control.getFromPropList(list, i);
+        append(control);
+    }
+    if (loadPicture) attachBitmap(changeExtension(resolved, "bmp"));
+    return true;
+}
+
+void Kry_DlgDesignerData::writeToFile(const Kry_String& path) {
+    Kry_String resolved, newName;
+    if (!resolveTemplatePath(path, resolved) || !getNameFromFile(resolved, newName)) return;
+    Kry_String previous = name;
+    name = newName;
+    // Saving under a new name carries the picture along.
+    Kry_String root = getDesignerRootFolder();
+    Kry_String target = changeExtension(resolved, "bmp");
+    if (!previous.isEmpty()) {
+        Kry_String source = root + previous + ".bmp";
+        Kry_String sourceResolved;
+        if (resolveTemplatePath(source, sourceResolved) && !sourceResolved.equal(target, false))
+            files::copyFile(sourceResolved.str(), target.str());
+    }
+    getSizeFromAllControls();
+    Kry_PropertiesList list;
+    list.setProperty("nrOfControls", getNrControls());
+    for (int i = 0; i < getNrControls(); ++i) controls[size_t(i)].setToPropList(list, i);
+    list.writeToFile(resolved);
+}
+
+void Kry_DlgDesignerData::attachBitmap(const Kry_String& picturePath) {
+    Kry_String resolved, relative;
+    if (!resolveTemplatePath(picturePath, resolved) ||
+        !templatePathBelowRoot(resolved, getDesignerRootFolder(), relative) || !files::isFile(resolved.str()))
+        return;
+    imageWidth = 0;
+    imageHeight = 0;
+    picture = ui::Bitmap();
+    pictureMask = ui::Mask();
+    ui::Bitmap loaded;
+    if (!ui::loadBitmapFile(resolved.str(), loaded) || loaded.isNull()) return;
+    const ui::Color white = ui::Color::fromRgb(0xFFFFFF);
+    pictureMask = ui::makeMask(loaded, white);
+    // Blacked out under the mask, so that mask and picture combine.
+    for (uint32_t& px : loaded.pixels())
+        if ((px & 0xFFFFFFu) == 0xFFFFFFu) px = 0xFF000000u;
+    picture = std::move(loaded);
+    imageWidth = picture.width();
+    imageHeight = picture.height();
+}
+
+// --- Controls -----------------------------------------------------------------------
+
+int Kry_DlgDesignerData::append(const Kry_DesignerControl& control) {
+    std::vector<int> used;
+    used.reserve(controls.size());
+    for (const Kry_DesignerControl& c : controls) used.push_back(c.resourceId);
+    int id = 0;
+    // The first free id lies within count + 1 candidates, however wide the range.
+    for (long long candidate = firstResourceId; candidate <= lastResourceId; ++candidate) {
+        bool taken = false;
+        for (int u : used)
+            if (u == candidate) {
+                taken = true;
+                break;
+            }
+        if (!taken) {
+            id = int(candidate);
+            break;
+        }
+    }
+    controls.push_back(control);
+    controls.back().resourceId = id;
+    return id;
+}
+
+int Kry_DlgDesignerData::getNrControls() const { return int(controls.size()); }
+
+const Kry_DesignerControl* Kry_DlgDesignerData::getControl(int index) const {
+    return index >= 0 && index < getNrControls() ? &controls[size_t(index)] : nullptr;
+}
+
+Kry_DesignerControl* Kry_DlgDesignerData::getControlWrite(int index) {
+    return index >= 0 && index < getNrControls() ? &controls[size_t(index)] : nullptr;
+}
+
+Kry_DesignerControl* Kry_DlgDesignerData::getControlFromRes(int resourceId) {
+    int index = -1;
+    return findCtrlFromResource(resourceId, index) ? &controls[size_t(index)] : nullptr;
+}
+
+void Kry_DlgDesignerData::removeControl(int index) {
+    if (index >= 0 && index < getNrControls()) controls.erase(controls.begin() + index);
+}
+
+bool Kry_DlgDesignerData::findCtrlFromResource(int resourceId, int& index) const {
+    if (resourceId < 1) return false;
+    for (int i = 0; i < getNrControls(); ++i)
+        if (controls[size_t(i)].resourceId == resourceId) {
+            index = i;
+            return true;
+        }
+    return false;
+}
+
+bool Kry_DlgDesignerData::findEditCtrlWithContents(const Kry_String& text, int& index) const {
+    for (int i = 0; i < getNrControls(); ++i) {
+        const Kry_DesignerControl& c = controls[size_t(i)];
+        if ((c.type == 2 || c.type == 3) && c.contents.equal(text, false)) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Kry_DlgDesignerData::isTypeBoltCount(int resourceId) const {
+    Kry_ControlType type = 0;
+    return getDynControlType(resourceId, type) && isBoltCountType(type);
+}
+
+bool Kry_DlgDesignerData::getDynControlType(int resourceId, Kry_ControlType& type) const {
+    int index = -1;
+    if (!findCtrlFromResource(resourceId, index)) return false;
+    type = controls[size_t(index)].type;
+    return true;
+}
+
+void Kry_DlgDesignerData::getAllCtrlNames(Kry_StringArray& names) const {
+    names.setLogicalLength(0);
+    for (const Kry_DesignerControl& c : controls)
+        if (c.type == 2) names.append(c.contents);
+}
+
+void Kry_DlgDesignerData::getImageSize(int& width, int& height) const {
+    width = initialized ? imageWidth : 0;
+    height = initialized ? imageHeight : 0;
+}
+
+// --- Pixels ---------------------------------------------------------------------------
+
+double Kry_DlgDesignerData::factorToPixels(bool horizontal, double factor) const {
+    return factor * (horizontal ? imageWidth : imageHeight);
+}
+
+double Kry_DlgDesignerData::pixelsToFactor(bool horizontal, double pixels) const {
+    int size = horizontal ? imageWidth : imageHeight;
+    // Without a picture there is nothing to measure against: 0 rather than
+    // an infinity that would end up in the file.
+    return size > 0 ? pixels / size : 0.0;
+}
+
+double Kry_DlgDesignerData::getTopLeftX(const Kry_DesignerControl& c) const { return factorToPixels(true, c.topLeftX); }
+double Kry_DlgDesignerData::getTopLeftY(const Kry_DesignerControl& c) const { return factorToPixels(false, c.topLeftY); }
+double Kry_DlgDesignerData::getBottomRightX(const Kry_DesignerControl& c) const {
+    return factorToPixels(true, c.bottomRightX);
+}
+double Kry_DlgDesignerData::getBottomRightY(const Kry_DesignerControl& c) const {
+    return factorToPixels(false, c.bottomRightY);
+}
+double Kry_DlgDesignerData::getWidth(const Kry_DesignerControl& c) const { return getBottomRightX(c) - getTopLeftX(c); }
+double Kry_DlgDesignerData::getHeight(const Kry_DesignerControl& c) const { return getBottomRightY(c) - getTopLeftY(c); }
+
+void Kry_DlgDesignerData::setTopLeftX(Kry_DesignerControl& c, double px) const { c.topLeftX = pixelsToFactor(true, px); }
+void Kry_DlgDesignerData::setTopLeftY(Kry_DesignerControl& c, double px) const { c.topLeftY = pixelsToFactor(false, px); }
+void Kry_DlgDesignerData::setBottomRightX(Kry_DesignerControl& c, double px) const {
+    c.bottomRightX = pixelsToFactor(true, px);
+}
+void Kry_DlgDesignerData::setBottomRightY(Kry_DesignerControl& c, double px) const {
+    c.bottomRightY = pixelsToFactor(false, px);
+}
+void Kry_DlgDesignerData::setWidth(Kry_DesignerControl& c, double px) const { setBottomRightX(c, getTopLeftX(c) + px); }
+void Kry_DlgDesignerData::setHeight(Kry_DesignerControl& c, double px) const { setTopLeftY(c, getBottomRightY(c) - px); }
+
+// --- Tab order ---------------------------------------------------------------------------
+
+void Kry_DlgDesignerData::sortAllControls() {
+    AcArray<int> candidates;
+    for (int i = 0; i < getNrControls(); ++i) {
+        const Kry_DesignerControl& c = controls[size_t(i)];
+        if (!c.readOnly && c.type != 0 && c.type != 1) candidates.append(i);
+    }
+    int next = 1;
+    while (!candidates.isEmpty()) sortNextRow(candidates, next);
+}
+
+void Kry_DlgDesignerData::sortNextRow(AcArray<int>& candidates, int& nextTabOrder) {
+    if (candidates.isEmpty()) return;
+    int first = 0;
+    for (int k = 1; k < candidates.length(); ++k)
+        if (controls[size_t(candidates[k])].topLeftY < controls[size_t(candidates[first])].topLeftY) first = k;
+    const double bottom = controls[size_t(candidates[first])].bottomRightY;
+    AcArray<double> lefts;
+    AcArray<int> row;
+    AcArray<int> rest;
+    for (int k = 0; k < candidates.length(); ++k) {
+        const Kry_DesignerControl& c = controls[size_t(candidates[k])];
+        // The first control always belongs to its row, even when its bottom
+        // lies above its top, so that every pass takes at least one.
+        if (k == first || c.topLeftY <= bottom) {
+            lefts.append(c.topLeftX);
+            row.append(candidates[k]);
+        } else {
+            rest.append(candidates[k]);
+        }
+    }
+    ObjectExportSort(lefts, row);
+    for (int k = 0; k < row.length(); ++k) controls[size_t(row[k])].tabOrder = nextTabOrder++;
+    candidates = rest;
+}
