@@ -73,6 +73,8 @@ void Kry_DlgDesignerData::writeToFile(const Kry_String& path) {
     if (!resolveTemplatePath(path, resolved) || !getNameFromFile(resolved, newName)) return;
     Kry_String previous = name;
     name = newName;
+    // A sub-folder below the root is made on the way.
+    ObjectExportCreateDirectory(getPath(resolved));
     // Saving under a new name carries the picture along.
     Kry_String root = getDesignerRootFolder();
     Kry_String target = changeExtension(resolved, "bmp");
