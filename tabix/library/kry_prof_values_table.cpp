@@ -1,0 +1,168 @@
+#include "tabix/library/kry_prof_values_table.h"
+
+#include "keldra/kry_files.h"
+#include "keldra/kry_lists.h"
+#include "keldra/kry_settings.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kSysNameField = 0;
+constexpr int kFlagField = 1;
+
+Kry_String tablePath(const Kry_String& fileName) { return gSettings.libDir() + "prof\\" + fileName; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Kry_ProfValuesTable::Kry_ProfValuesTable() = default;
+Kry_ProfValuesTable::Kry_ProfValuesTable(const Kry_ProfValuesTable& other) = default;
+Kry_ProfValuesTable& Kry_ProfValuesTable::operator=(const Kry_ProfValuesTable& other) = default;
+Kry_ProfValuesTable::~Kry_ProfValuesTable() = default;
+
+// --- Files -------------------------------------------------------------------
+
+bool Kry_ProfValuesTable::readFromFile(const Kry_String& fileName) {
+    // Read into locals, so that a failed read leaves every field as it was.
+    Kry_String readName = name;
+    Kry_Array<Kry_StringArray> read;
+    if (!readFile(tablePath(fileName), readName, read)) return false;
+    name = readName;
+    if (read.length() > 1) {
+        if (read[0].length() > 0) headerText = read[0][0];
+        columns = std::move(read[1]);
+        read.removeAt(0);
+        read.removeAt(0);
+    }
+    rows = std::move(read);
+    return true;
+}
+
+bool Kry_ProfValuesTable::writeToFile(const Kry_String& fileName) const {
+    Kry_Array<Kry_StringArray> out;
+    out.append(new Kry_StringArray{headerText});
+    out.append(new Kry_StringArray(columns));
+    for (int r = 0; r < rows.length(); ++r) out.append(new Kry_StringArray(rows[r]));
+    return writeFile(tablePath(fileName), name, out);
+}
+
+// --- Columns and rows --------------------------------------------------------
+
+int Kry_ProfValuesTable::getColumnIdx(const Kry_String& title) const { return columns.indexOf(title, true); }
+
+bool Kry_ProfValuesTable::getColumn(Kry_StringArray& values, int index) const {
+    if (rows.isEmpty() || index < 0 || index >= rows[0].length()) return false;
+    values.removeAll();
+    for (int r = 0; r < rows.length(); ++r) values.append(rows[r][index]);
+    return true;
+}
+
+bool Kry_ProfValuesTable::getColumn(Kry_StringArray& values, const Kry_String& title) const {
+    int index = getColumnIdx(title);
+    if (index < 0) return false;
+    return getColumn(values, index);
+}
+
+bool Kry_ProfValuesTable::getRow(Kry_StringArray& values, int index) const {
+    if (!rows.isValid(index)) return false;
+    values = rows[index];
+    return true;
+}
+
+bool Kry_ProfValuesTable::deleteRow(int index) {
+    if (!rows.isValid(index)) return false;
+    return rows.removeAt(index);
+}
+
+bool Kry_ProfValuesTable::insertRow(int index) {
+    int nameColumn = getColumnIdx(gMacroLangs.GetCurLanguage());
+
+    Kry_StringArray row;
+    row.setLogicalLength(columns.length());
+    if (rows.isValid(index)) {
+        const Kry_StringArray& source = rows[index];
+        if (source.length() > row.length()) row.setLogicalLength(source.length());
+        for (int f = 0; f < source.length(); ++f) row[f] = source[f];
+    }
+
+    Kry_String base = name;
+    Kry_String seed = "1";
+    if (nameColumn >= 0 && nameColumn < row.length()) {
+        Kry_String text = row[nameColumn];
+        for (int i = 0; i < text.length(); ++i)
+            if (isDigit(text.at(i))) {
+                text = text.left(i);
+                break;
+            }
+        if (!text.isEmpty()) base = text;
+    }
+    if (row.length() > kSysNameField && !row[kSysNameField].isEmpty()) seed = row[kSysNameField];
+
+    Kry_String sysName = findUnusedSysName(seed);
+    if (row.length() <= kSysNameField) row.setLogicalLength(kSysNameField + 1);
+    row[kSysNameField] = sysName;
+    if (nameColumn >= 0 && nameColumn < row.length()) row[nameColumn] = base + sysName;
+
+    // The row array refuses a place beyond its end and says so on the
+    // command line.
+    return rows.insertAt(index + 1, row);
+}
+
+void Kry_ProfValuesTable::removeInactiveEntries() {
+    // One pass into a new array: removing in place would move the tail once
+    // per removed row.
+    Kry_Array<Kry_StringArray> kept;
+    for (int r = 0; r < rows.length(); ++r) {
+        Kry_StringArray& row = rows[r];
+        if (row.length() >= 2 && row[kFlagField] == "0") continue;
+        kept.append(new Kry_StringArray(std::move(row)));
+    }
+    rows = std::move(kept);
+}
+
+// --- System names ------------------------------------------------------------
+
+void Kry_ProfValuesTable::getSysNames(Kry_StringArray& names) const { getSysNames(names, true); }
+
+void Kry_ProfValuesTable::getSysNames(Kry_StringArray& names, bool withTableName) const {
+    names.removeAll();
+    Kry_StringArray sysNames, flags;
+    if (!getColumn(sysNames, kSysNameField) || !getColumn(flags, kFlagField)) return;
+    if (sysNames.length() != flags.length()) return;
+    for (const Kry_String& sysName : sysNames) names.append(withTableName ? name + "-" + sysName : sysName);
+}
+
+void Kry_ProfValuesTable::getFilteredSysNames(Kry_StringArray& names) const {
+    names.removeAll();
+    Kry_StringArray sysNames, flags;
+    if (!getColumn(sysNames, kSysNameField) || !getColumn(flags, kFlagField)) return;
+    if (sysNames.length() != flags.length()) return;
+    for (int r = 0; r < sysNames.length(); ++r)
+        if (flags[r] == "1") names.append(name + "-" + sysNames[r]);
+}
+
+bool Kry_ProfValuesTable::findSysName(const Kry_String& sysName, int& index) const {
+    for (int r = 0; r < rows.length(); ++r)
+        if (rows[r][kSysNameField] == sysName) {
+            index = r;
+            return true;
+        }
+    return false;
+}
+
+Kry_String Kry_ProfValuesTable::findUnusedSysName(const Kry_String& seed) const {
+    Kry_StringArray sysNames;
+    for (int r = 0; r < rows.length(); ++r) sysNames.append(rows[r][kSysNameField]);
+    return findNonExistingString(sysNames, seed);
+}
+
+int Kry_ProfValuesTable::getfilteredIdx(int index) const {
+    Kry_StringArray flags;
+    if (!getColumn(flags, kFlagField) || !flags.isValid(index)) return -1;
+    int inactive = 0;
+    for (int r = 0; r < index; ++r)
+        if (flags[r] != "1") ++inactive;
+    return index - inactive;
+}
