@@ -227,6 +227,11 @@ public:
             }
             return ok;
         }
+        if (name == "ECHO") {
+            if (!cad::getString("Text: ", arg)) return false;
+            acutPrintf("%s\n", arg.c_str());
+            return true;
+        }
         if (name == "LIST") {
             const std::string text = cad::drawing().listing();
             acutPrintf("%s", text.empty() ? "The drawing is empty.\n" : text.c_str());

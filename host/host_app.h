@@ -17,6 +17,7 @@ namespace cadhost {
 //   FOCUS            which window holds the keyboard focus
 //   WINDOWS          the top-level windows and whether they are shown
 //   RENDER <folder>  writes every shown dialog to <folder><caption>.png
+//   ECHO <text>      prints the text
 //   LIST             the objects of the drawing
 //   ERASE            erases a picked object
 //   GETPOINT GETPLANE GETOBJECT GETUCS   pick and print the answer

@@ -1,0 +1,195 @@
+// The host program run as a person or the launcher starts it: modules from
+// the command line and from scripts, refusals, picks answered by a script,
+// the drawing, and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/host_runner.h"
+
+namespace {
+
+using host_test::after;
+using host_test::HostRun;
+using host_test::runHostProgram;
+using host_test::TempFolder;
+
+std::string fixture(const std::string& name) {
+    return files::toSystem(std::string(HOST_FIXTURE_DIR) + "/" + name);
+}
+
+HostRun runPlain(const TempFolder& folder, const std::string& script, std::vector<std::string> arguments = {}) {
+    folder.write("run.scr", script);
+    arguments.insert(arguments.begin(), "/nologo");
+    arguments.push_back("/script");
+    arguments.push_back(folder.system("run.scr"));
+    return runHostProgram(arguments, folder.native());
+}
+
+struct RefusalCase {
+    const char* says;
+    std::string file;  // system path; empty: write "not a module" text as bogus.arx
+    const char* line;  // what the command line must say
+};
+
+TEST(HostProgram, FilesThatAreNotModulesAreRefusedAndTheHostGoesOn) {
+    TempFolder folder;
+    folder.write("bogus.arx", "this is a text file, not a shared object\n");
+    folder.write("notes.txt", "text\n");
+    // Each case: what it shows, the file, and the line the host prints.
+    const RefusalCase cases[] = {
+        {"a text file named .arx", folder.system("bogus.arx"), "it is not a module ("},
+        {"a shared object without acrxEntryPoint", fixture("NoEntry.arx"),
+         "it is not a module: it exports no acrxEntryPoint."},
+        {"a module for another interface version", fixture("OldVersion.arx"),
+         "it was built for module interface 3, this host offers "},
+        {"a module whose initialisation fails", fixture("FailingInit.arx"), "its initialisation failed."},
+        {"a file without the module extension", folder.system("notes.txt"),
+         "a module is a file with the extension \".arx\"."},
+        {"a file that does not exist", folder.system("missing.arx"), "there is no such file."},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.says);
+        const HostRun run = runPlain(folder, "LOADMODULE \"" + c.file + "\"\nMODULES\nECHO @goes-on\n");
+        EXPECT_NE(run.output.find("Unable to load " + c.file + ": " + c.line), std::string::npos) << run.output;
+        // Nothing stays loaded, the next commands still run, and the failed
+        // load counts as a failed command.
+        EXPECT_EQ(after(run.output, "Command: MODULES").find(".arx ("), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\n@goes-on\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+TEST(HostProgram, RefusedStartUpModuleLeavesTheSuiteLoadable) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder, "MODULES\n", {"/ld", fixture("NoEntry.arx"), "/ld", host_test::loaderPath()});
+    EXPECT_NE(run.output.find("exports no acrxEntryPoint"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Tabix.arx (unlocked"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(HostProgram, FailedInitialisationTakesItsCommandsWithIt) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder, "LOADMODULE " + fixture("FailingInit.arx") + "\nGROUPS\nLEFTBEHIND\n");
+    EXPECT_EQ(run.output.find("must never run"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Group FIXTURE_FAILING"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Unknown command \"LEFTBEHIND\"."), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, LockedModuleStaysUntilTheEndAndLeftoverCommandsAreRemoved) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder, "LOADMODULE " + fixture("Careless.arx") +
+                                             "\nCARELESSHELLO\nUNLOADMODULE Careless.arx\nMODULES\n");
+    EXPECT_NE(run.output.find("Hello from the careless module."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Module Careless.arx is locked and cannot be unloaded."), std::string::npos)
+        << run.output;
+    EXPECT_NE(after(run.output, "Command: MODULES").find("Careless.arx (locked)"), std::string::npos) << run.output;
+    // At the end the host unloads it anyway, sends the message first, and
+    // drops the command it left behind.
+    const std::string end = after(run.output, "Script ended");
+    EXPECT_NE(end.find("Careless module: unload message.\n"
+                       "Command FIXTURE_CARELESS CARELESSHELLO of module Careless.arx removed on unload.\n"
+                       "Module Careless.arx unloaded."),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(HostProgram, ModulesNamedWithoutAFolderAreFoundInTheSupportFolders) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder, "MODULES\n",
+                                 {"/s", "Z:\\nowhere\\;" + files::toSystem(std::string(HOST_FIXTURE_DIR) + "/"),
+                                  "/ld", "Careless.arx"});
+    EXPECT_NE(run.output.find("Careless.arx (locked)"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, PicksAreAnsweredFromTheScript) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder,
+                                 "GETPOINT 1,2,3\n"
+                                 "GETPLANE 0,0,5 0,0,1\n"
+                                 "GETUCS 1,1,0 1,0,0 0,1,0\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Point: 1,2,3\nPoint 1,2,3\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Plane through 0,0,5 normal 0,0,1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Coordinate system at 1,1,0 x 1,0,0 y 0,1,0"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, BadPickAnswersFailTheirCommandOnly) {
+    TempFolder folder;
+    // Each line: a pick and an answer it must refuse.
+    const HostRun run = runPlain(folder,
+                                 "GETPOINT 1;2\n"
+                                 "GETPLANE 0,0,0 0,0,0\n"
+                                 "GETUCS 0,0,0 1,0,0 2,0,0\n"
+                                 "GETOBJECT 99\n"
+                                 "GETOBJECT x\n"
+                                 "GETPOINT 4,5\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("*Invalid point* \"1;2\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Invalid plane* (the normal is zero)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Invalid coordinate system* (the axes are zero or parallel)"), std::string::npos);
+    EXPECT_NE(run.output.find("*No object* #99 in the drawing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Invalid object* \"x\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Point 4,5,0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Script ended: 6 commands, 5 failed."), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, ObjectsTheCoreLibraryPlacesCanBePickedAndErased) {
+    TempFolder folder;
+    folder.write("s.scr", "MACROOPEN 0 Beam\nMACROOPEN 0 Column\nLIST\nGETOBJECT #2\nERASE 1\nLIST\n");
+    const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath(), "/script", folder.system("s.scr")},
+                                       folder.native());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("#1 macro caption=Beam\n#2 macro caption=Column\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Object #2 macro"), std::string::npos) << run.output;
+    EXPECT_NE(after(run.output, "Erased #1.").find("\n#2 macro caption=Column\n"), std::string::npos);
+    EXPECT_EQ(after(run.output, "Erased #1.").find("#1 macro"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, ScriptProblemsGiveTheirOwnStatus) {
+    TempFolder folder;
+    const HostRun missing = runHostProgram({"/nologo", "/script", folder.system("absent.scr")}, folder.native());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("Unable to read the script"), std::string::npos) << missing.output;
+    folder.write("nul.scr", std::string("LIST\n\0\n", 7));
+    const HostRun nul = runHostProgram({"/nologo", "/script", folder.system("nul.scr")}, folder.native());
+    EXPECT_EQ(nul.status, 2);
+    EXPECT_NE(nul.output.find("line 2: a NUL byte"), std::string::npos) << nul.output;
+}
+
+TEST(HostProgram, CommandArgumentsMissingAtTheEndOfTheScriptCancelTheCommand) {
+    TempFolder folder;
+    const HostRun run = runPlain(folder, "WAIT\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("*Cancel* (no more input)"), std::string::npos) << run.output;
+    const HostRun bad = runPlain(folder, "WAIT -5\nWAIT soon\nFROBNICATE\n");
+    EXPECT_NE(bad.output.find("*Invalid time*"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("*Invalid number* \"soon\""), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("Unknown command \"FROBNICATE\"."), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("3 commands, 3 failed."), std::string::npos) << bad.output;
+}
+
+TEST(HostProgram, UnknownSwitchesAreNamedAndTheBannerFollowsNologo) {
+    TempFolder folder;
+    folder.write("e.scr", "\n");
+    const HostRun run = runHostProgram({"/p", "x", "/script", folder.system("e.scr")}, folder.native());
+    EXPECT_NE(run.output.find("CAD host, module interface"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Unknown switch \"/p\" ignored."), std::string::npos) << run.output;
+    const HostRun quiet = runHostProgram({"/nologo", "/script", folder.system("e.scr")}, folder.native());
+    EXPECT_EQ(quiet.output.find("CAD host"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.status, 0);
+}
+
+TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {
+    TempFolder folder;
+    folder.write("r.scr", "MACROOPEN 0 Plate\nRENDER \"" + folder.system("pictures\\") + "\"\n");
+    const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath(), "/script", folder.system("r.scr")},
+                                       folder.native());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string png;
+    ASSERT_TRUE(files::readFile(folder.system("pictures\\Plate.png"), png)) << run.output;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Runs the real host program with a script in a temporary folder and
+// collects what it printed and its exit status.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace host_test {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = "/tmp/cadhost_XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        native_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(native_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string native(const std::string& name = "") const { return (native_ / name).string(); }
+    // A system path of a file in the folder.
+    std::string system(const std::string& name) const { return files::toSystem(native(name)); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories((native_ / name).parent_path());
+        std::ofstream(native_ / name, std::ios::binary) << bytes;
+    }
+
+private:
+    std::filesystem::path native_;
+};
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+// The modules as the build places them: a system path of the folder.
+inline std::string modulesFolder() { return files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/modules/"); }
+inline std::string loaderPath() { return modulesFolder() + "KryLoader.arx"; }
+
+// Starts the host with `arguments` (each quoted for the shell) and waits
+// for it; a host that does not end within a minute is killed and fails.
+inline HostRun runHostProgram(const std::vector<std::string>& arguments, const std::string& workFolder) {
+    std::string command = "cd '" + workFolder + "' && exec timeout -s KILL 60 '" CADHOST_EXE "'";
+    for (const std::string& a : arguments) {
+        std::string quoted = "'";
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += " " + quoted + "'";
+    }
+    command += " 2>&1";
+    HostRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot start the host";
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// Writes `script` to a temporary folder and runs it with the suite loaded.
+inline HostRun runScript(const TempFolder& folder, const std::string& script,
+                         std::vector<std::string> extra = {}) {
+    folder.write("test.scr", script);
+    std::vector<std::string> arguments{"/nologo", "/ld", loaderPath(), "/script", folder.system("test.scr")};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return runHostProgram(arguments, folder.native());
+}
+
+// The printed lines from the first one that starts with `from`.
+inline std::string after(const std::string& output, const std::string& from) {
+    size_t at = output.find(from);
+    return at == std::string::npos ? std::string() : output.substr(at);
+}
+
+}  // namespace host_test

@@ -1,0 +1,196 @@
+// The module's dynamic symbol table lists exactly its documented exports.
+#include <cxxabi.h>
+#include <elf.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+// What the module may export: the documented functions and the documented
+// members of its exported classes, by name (overloads share a name). Each
+// exported class also exports its constructors, destructor, assignment and
+// virtual table (with its type information).
+const std::set<std::string> kDocumentedFunctions = {
+    "acrxEntryPoint", "acrxGetApiVersion",
+    "StartDlgMacro", "StartDlgMacroModeless", "GetDlgMacroData", "EndDlgMacroModeless",
+    "DestroyAllMacroDlgs", "StartDlgEditConstrModal", "StartDlgEditConstraints", "EndDlgEditConstraints",
+    "startGridDialog", "StartDlgEditLibSections", "StartDlgEditLibSimple", "StartDlgSelectMacro",
+    "StartDlgMacroCuts", "StartDlgDesigner", "StartDlgCSP2", "StartDSTVPointsDlg", "StartDlgMacroProfAdv",
+    "StartEditProfCutsDlg", "StartArrayDlg", "StartDlgProfFeatures", "StartDlgGrid", "StartDlgLevels",
+    "StartDlgLookUp", "EvaluateTabix", "ReadTabixFile", "GetImageDlgCtrlNames", "getDesignerRootFolder",
+    "getModuleImages",
+};
+
+const std::map<std::string, std::set<std::string>> kDocumentedClasses = {
+    {"Kry_DesignerControl",
+     {"getCtrlPtr", "getComboPtr", "getButtonPtr", "getEditPtr", "getFromPropList", "setToPropList",
+      "getComboItemsFromFile", "getMergedExtComboList", "setSplitExtComboList"}},
+    {"Kry_DlgDesignerData",
+     {"FillDesCombo", "OnEraseBkgnd", "OnLButtonDown", "OnPaint", "OnSetCursor", "addNewControl", "append",
+      "attachBitmap", "changeCtrlSize", "containsEditableCtrls", "copyCurCtrls", "drawControl",
+      "factorToPixels", "findCtrlFromResource", "findCtrlWithTabOrder", "findDrawnCtrlFromResource",
+      "findEditCtrlWithContents", "findFlexButton", "findMostLeftCtrl", "getAllCtrlNames",
+      "getAllFlexVarsOfGroup", "getBottomRightX", "getBottomRightY", "getCheckValue", "getComboValue",
+      "getControl", "getControlFromRes", "getControlWrite", "getCtrlPtr", "getCtrlValue", "getCurSel",
+      "getDlgPtr", "getDynControlType", "getFlexBtnGroupName", "getFlexBtnStatus", "getFlexBtnsGroups",
+      "getFlexBtnsInGroup", "getFocusedDynControl", "getHeight", "getImageSize", "getNameFromFile",
+      "getNrControls", "getSetCheckValue", "getSetComboValue", "getSetFlexBtnStatus",
+      "getSizeFromAllControls", "getSizeFromControl", "getTopLeftX", "getTopLeftY", "getWidth",
+      "handleTabKey", "hideAllFlexBtns", "initialize", "isADynControl", "isTypeBoltCount", "outlineCurCtrls",
+      "pixelsToFactor", "propsOfCurSelUpdated", "readFromFile", "readProps", "redrawAllControls",
+      "removeAllDrawnCtrls", "removeControl", "removeCurControls", "removeDrawnCtrlOnly", "selectCtrls",
+      "setBottomRightX", "setBottomRightY", "setBtnIcon", "setCheckValue", "setComboValue",
+      "setCtrlReadOnly", "setCtrlValue", "setFlexBtnStatus", "setFocusToCtrl", "setHeight", "setTopLeftX",
+      "setTopLeftY", "setWidth", "sortAllControls", "sortNextRow", "stickRightCurCtrls", "updateProps",
+      "updatePropsOfCurSel", "writeToFile"}},
+    {"Kry_ProfValuesTable",
+     {"deleteRow", "insertRow", "getColumn", "getColumnIdx", "getRow", "findSysName", "findUnusedSysName",
+      "getFilteredSysNames", "getSysNames", "getfilteredIdx", "removeInactiveEntries", "readFromFile",
+      "writeToFile", "getFromTabix", "setToTabix"}},
+    {"VhTabixBillOutput", {"init", "getTabixPointer", "onStartFeed", "onAddRow", "onEndFeed"}},
+    {"VhMACallBackData", {"initDataClass"}},
+    {"VhGridDlgData", {}},
+    {"VhLookUpDlgData", {}},
+};
+
+// What the module exports now, with full signatures: each launcher that a
+// part of the module implements gets its line here.
+const std::set<std::string> kRequired = {
+    "acrxEntryPoint",
+    "acrxGetApiVersion",
+    "StartDlgMacro(MacroData&)",
+    "StartDlgMacroModeless(bool, MacroData&, int&)",
+    "GetDlgMacroData(int, MacroData&)",
+    "EndDlgMacroModeless(int)",
+    "DestroyAllMacroDlgs()",
+    "StartDlgEditConstrModal(EditConstrData&)",
+    "StartDlgEditConstraints(EditConstrData&)",
+    "EndDlgEditConstraints()",
+};
+
+// The part of a demangled name before its parameter list.
+std::string nameOf(const std::string& demangled) {
+    int depth = 0;
+    for (size_t i = 0; i < demangled.size(); ++i) {
+        const char c = demangled[i];
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        if (c == '(' && depth == 0 && demangled.compare(0, i, "operator") != 0 &&
+            !(i >= 8 && demangled.compare(i - 8, 8, "operator") == 0))
+            return demangled.substr(0, i);
+    }
+    return demangled;
+}
+
+bool isDocumented(const std::string& demangled) {
+    for (const char* prefix : {"vtable for ", "typeinfo for ", "typeinfo name for "})
+        if (demangled.rfind(prefix, 0) == 0) return kDocumentedClasses.count(demangled.substr(std::strlen(prefix))) > 0;
+    const std::string name = nameOf(demangled);
+    const size_t scope = name.rfind("::");
+    if (scope == std::string::npos) return kDocumentedFunctions.count(name) > 0;
+    const std::string cls = name.substr(0, scope);
+    const std::string member = name.substr(scope + 2);
+    auto it = kDocumentedClasses.find(cls);
+    if (it == kDocumentedClasses.end()) return false;
+    return member == cls || member == "~" + cls || member == "operator=" || it->second.count(member) > 0;
+}
+
+std::string demangle(const char* name) {
+    int status = 0;
+    char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = status == 0 && text ? text : name;
+    std::free(text);
+    return out;
+}
+
+// Instantiations of the standard library's templates are exported weakly
+// by every shared object that uses them; they are not the module's face.
+bool isStandardLibrary(const std::string& name) {
+    for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZN9__gnu_cxx",
+                               "_ZNK9__gnu_cxx", "_ZGVZNSt"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// The defined, visible symbols of an ELF64 shared object's dynamic table.
+bool readExports(const std::string& path, std::set<std::string>& names, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < sizeof(Elf64_Ehdr) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
+        bytes[EI_CLASS] != ELFCLASS64) {
+        why = "not an ELF64 file: " + path;
+        return false;
+    }
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    auto section = [&](size_t index, Elf64_Shdr& out) {
+        const size_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
+        if (index >= header.e_shnum || at + sizeof out > bytes.size()) return false;
+        std::memcpy(&out, bytes.data() + at, sizeof out);
+        return true;
+    };
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        Elf64_Shdr symbols, strings;
+        if (!section(i, symbols) || symbols.sh_type != SHT_DYNSYM) continue;
+        if (!section(symbols.sh_link, strings) || symbols.sh_offset + symbols.sh_size > bytes.size() ||
+            strings.sh_offset + strings.sh_size > bytes.size()) {
+            why = "damaged symbol table";
+            return false;
+        }
+        for (size_t at = symbols.sh_offset; at + sizeof(Elf64_Sym) <= symbols.sh_offset + symbols.sh_size;
+             at += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, bytes.data() + at, sizeof symbol);
+            const int binding = ELF64_ST_BIND(symbol.st_info);
+            // The linker's own markers (_end, __bss_start ...) are untyped
+            // symbols, not code or data of the module.
+            if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(symbol.st_info) == STT_NOTYPE ||
+                (binding != STB_GLOBAL && binding != STB_WEAK) ||
+                ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT || symbol.st_name >= strings.sh_size)
+                continue;
+            const char* name = bytes.data() + strings.sh_offset + symbol.st_name;
+            if (*name && !isStandardLibrary(name)) names.insert(demangle(name));
+        }
+        return true;
+    }
+    why = "no dynamic symbol table";
+    return false;
+}
+
+TEST(TabixExports, NamesAreReadWithoutTheirParameters) {
+    // Each row: a demangled symbol and the name the documented list uses.
+    const std::pair<const char*, const char*> rows[] = {
+        {"EndDlgMacroModeless(int)", "EndDlgMacroModeless"},
+        {"Kry_DlgDesignerData::changeCtrlSize(int, bool, double)", "Kry_DlgDesignerData::changeCtrlSize"},
+        {"Kry_DesignerControl::operator=(Kry_DesignerControl const&)", "Kry_DesignerControl::operator="},
+        {"acrxEntryPoint", "acrxEntryPoint"},
+    };
+    for (const auto& [symbol, name] : rows) EXPECT_EQ(nameOf(symbol), name) << symbol;
+    EXPECT_TRUE(isDocumented("vtable for Kry_ProfValuesTable"));
+    EXPECT_TRUE(isDocumented("Kry_DesignerControl::~Kry_DesignerControl()"));
+    EXPECT_FALSE(isDocumented("Kry_DesignerControl::helper()"));
+    EXPECT_FALSE(isDocumented("DlgMacro::closeDialog()"));
+    EXPECT_FALSE(isDocumented("vtable for DlgMacro"));
+}
+
+TEST(TabixExports, DynamicSymbolTableHoldsOnlyDocumentedExportsAndEveryImplementedOne) {
+    std::set<std::string> exported;
+    std::string why;
+    ASSERT_TRUE(readExports(TABIX_MODULE_FILE, exported, why)) << why;
+    std::string report;
+    for (const std::string& name : exported)
+        if (!isDocumented(name)) report += "  exported but not documented: " + name + "\n";
+    for (const std::string& name : kRequired)
+        if (!exported.count(name)) report += "  implemented but not exported: " + name + "\n";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+}  // namespace
