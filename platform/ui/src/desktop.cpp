@@ -127,10 +127,14 @@ Window* Desktop::windowAt(Point screen) const {
     // let the mouse pass through to those below them.
     for (;;) {
         const Window* next = nullptr;
-        for (Window* c : found->children()) {
-            if (c->hasStyle(style::visible) && !c->hitTransparent() && c->windowRect().contains(screen)) {
-                next = c;
-                break;
+        // Backdrops (tab controls) only where no other sibling is.
+        for (int pass = 0; pass < 2 && !next; ++pass) {
+            for (Window* c : found->children()) {
+                if (c->isBackdrop() != (pass == 1)) continue;
+                if (c->hasStyle(style::visible) && !c->hitTransparent() && c->windowRect().contains(screen)) {
+                    next = c;
+                    break;
+                }
             }
         }
         if (!next) break;

@@ -326,7 +326,11 @@ void paintTree(DeviceContext& dc, Window& window) {
     window.paintSelf(dc);
     if (h.isWindow()) {
         std::vector<WindowHandle> kids;
-        for (Window* c : window.children()) kids.push_back(c->handle());
+        // Backdrops go first (they end up last in this list, drawn first).
+        for (Window* c : window.children())
+            if (!c->isBackdrop()) kids.push_back(c->handle());
+        for (Window* c : window.children())
+            if (c->isBackdrop()) kids.push_back(c->handle());
         // Bottom of the z-order first, so that the top one ends up in front.
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             Window* c = it->get();

@@ -178,7 +178,7 @@ DialogTemplate MessageBoxWindow::makeTemplate() const {
     DialogTemplate t;
     t.caption = request_.caption.empty() ? std::string("Message") : request_.caption;
     t.rect = {0, 0, 180, 80};
-    t.style = style::caption | style::sysMenu;
+    t.style = style::caption | style::sysMenu | style::visible;
     ControlTemplate icon;
     icon.id = kIconId;
     icon.className = "Static";
@@ -279,7 +279,7 @@ DialogTemplate FileDialogWindow::makeTemplate() const {
         c.id = id;
         c.className = cls;
         c.text = std::move(text);
-        c.rect = r;
+        c.rect = Rect::fromSize(r.left, r.top, r.right, r.bottom);  // written as x, y, width, height
         c.style = style::visible | st;
         t.controls.push_back(std::move(c));
     };

@@ -84,6 +84,7 @@ public:
     unsigned dialogKeys() const override;
     // A group box lets the mouse through to the controls inside it.
     bool hitTransparent() const override { return kind() == style::button::groupBox; }
+    bool isBackdrop() const override { return kind() == style::button::groupBox; }
 
 protected:
     void onMouseDown(MouseButton, Point, Modifiers) override;
@@ -363,6 +364,8 @@ public:
 
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override { return wantArrows; }
+    // The pages' controls lie on it.
+    bool isBackdrop() const override { return true; }
 
 protected:
     void onMouseDown(MouseButton, Point, Modifiers) override;

@@ -224,6 +224,10 @@ public:
     virtual unsigned dialogKeys() const { return wantNone; }
     // Mouse input passes through to the windows below (static text, group boxes).
     virtual bool hitTransparent() const { return false; }
+    // A frame that other controls of the same parent sit on (a tab control,
+    // a group box): drawn before its siblings and hit by the mouse only
+    // where none of them is, whatever the z-order says.
+    virtual bool isBackdrop() const { return false; }
     // The cursor last asked for while the mouse was over this window.
     void requestCursor(Cursor cursor);
 

@@ -1,0 +1,378 @@
+// ui-gallery: one of every control of the window layer in one dialog, the
+// reference picture of the look and a place to try the controls by hand.
+//
+//   ui-gallery                      on the display when there is one,
+//                                   otherwise writes ui-gallery.png here
+//   ui-gallery --png FILE           the dialog as a PNG file, then ends
+//   ui-gallery --png-popups FILE    the same with the drop-down list open
+//                                   and a tooltip showing
+//   ui-gallery --png-message FILE   a warning message box as a PNG file
+//   ui-gallery --log FILE           writes the input the controls receive
+//                                   (one line per press, key, character
+//                                   and notification) and, once shown,
+//                                   "rect ID LEFT TOP WIDTH HEIGHT" lines
+//                                   with each control's screen rectangle
+//
+// The release build's reference picture comes from
+//   build/release/platform/ui/gallery/ui-gallery --png build/demo/ui-gallery.png
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ui/common_dialogs.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+#include "ui/display.h"
+#include "ui/paint.h"
+#include "ui/windowed_dialogs.h"
+
+namespace {
+
+using namespace ui;
+
+enum : int {
+    kTextGroup = 100, kLeft, kCentre, kRight, kDisabledText, kPicture, kOverPicture,
+    kButtonGroup = 110, kNormal, kFlat, kDisabledButton, kIconButton, kBitmapButton, kToggle, kMixedToggle,
+    kCheckGroup = 120, kUnchecked, kChecked, kThirdState, kDisabledCheck, kRadio1, kRadio2, kRadio3, kDisabledRadio,
+    kTabs = 130, kEdit, kPassword, kReadOnly, kMultiLine, kDisabledEdit, kPageTwoText, kPageTwoCheck,
+    kList = 140, kMultiList,
+    kDropList = 150, kDropDown, kSimple,
+    kMessage = 160, kOpenFile, kMenu,
+    kStatus = 170,
+};
+
+FILE* logFile = nullptr;
+
+void logLine(const std::string& line) {
+    if (!logFile) return;
+    std::fprintf(logFile, "%s\n", line.c_str());
+    std::fflush(logFile);
+}
+
+DialogTemplate galleryTemplate() {
+    DialogTemplate t;
+    t.caption = "Control Gallery";
+    t.rect = {0, 0, 372, 262};
+    t.style = style::caption | style::sysMenu | style::visible;
+    auto add = [&t](int id, const char* cls, std::string text, Rect r, uint64_t st) {
+        ControlTemplate c;
+        c.id = id;
+        c.className = cls;
+        c.text = std::move(text);
+        c.rect = Rect::fromSize(r.left, r.top, r.right, r.bottom);  // written as x, y, width, height
+        c.style = style::visible | st;
+        t.controls.push_back(std::move(c));
+    };
+    namespace b = style::button;
+    namespace s = style::stat;
+    // Left column: text, pictures and buttons.
+    add(kTextGroup, "Button", "Static text and pictures", {7, 4, 176, 62}, b::groupBox);
+    add(kLeft, "Static", "Left aligned", {14, 16, 80, 8}, s::left);
+    add(kCentre, "Static", "Centred", {14, 26, 80, 8}, s::center);
+    add(kRight, "Static", "Right aligned", {14, 36, 80, 8}, s::right);
+    add(kDisabledText, "Static", "Disabled text", {14, 46, 80, 8}, s::left | style::disabled);
+    add(kOverPicture, "Static", "Over a picture", {104, 42, 70, 8}, s::center | style::transparent);
+    add(kPicture, "Static", "", {100, 14, 76, 46}, s::bitmap | s::centerImage);
+    add(kButtonGroup, "Button", "Buttons", {7, 70, 176, 62}, b::groupBox);
+    add(kNormal, "Button", "&Normal", {14, 82, 50, 14}, b::pushButton | style::tabStop | style::group);
+    add(kFlat, "Button", "Flat", {68, 82, 50, 14}, b::pushButton | b::flat | style::tabStop);
+    add(kDisabledButton, "Button", "Disabled", {122, 82, 50, 14}, b::pushButton | style::disabled | style::tabStop);
+    add(kIconButton, "Button", "", {14, 102, 24, 22}, b::pushButton | b::icon | style::tabStop);
+    add(kBitmapButton, "Button", "", {42, 102, 24, 22}, b::pushButton | b::bitmap | style::tabStop);
+    add(kToggle, "Button", "Toggle", {70, 106, 50, 14}, b::autoCheckBox | b::pushLike | style::tabStop);
+    add(kMixedToggle, "Button", "Mixed", {124, 106, 50, 14}, b::autoThreeState | b::pushLike | style::tabStop);
+    add(kCheckGroup, "Button", "Check boxes and radio buttons", {7, 136, 176, 66}, b::groupBox);
+    add(kUnchecked, "Button", "Unchecked", {14, 148, 76, 10}, b::autoCheckBox | style::tabStop | style::group);
+    add(kChecked, "Button", "Checked", {14, 160, 76, 10}, b::autoCheckBox | style::tabStop);
+    add(kThirdState, "Button", "Third state", {14, 172, 76, 10}, b::autoThreeState | style::tabStop);
+    add(kDisabledCheck, "Button", "Disabled", {14, 184, 76, 10}, b::autoCheckBox | style::disabled);
+    add(kRadio1, "Button", "First", {100, 148, 76, 10}, b::autoRadioButton | style::tabStop | style::group);
+    add(kRadio2, "Button", "Second", {100, 160, 76, 10}, b::autoRadioButton);
+    add(kRadio3, "Button", "Third", {100, 172, 76, 10}, b::autoRadioButton);
+    add(kDisabledRadio, "Button", "Disabled", {100, 184, 76, 10}, b::autoRadioButton | style::disabled);
+    add(kStatus, "Static", "Sunken status text", {7, 210, 176, 12}, s::left | s::sunken | s::centerImage);
+    // Right column: a tab control with edits on its first page, lists and combos.
+    add(kTabs, "TabControl", "", {190, 4, 175, 98}, style::tabStop | style::group);
+    add(kEdit, "Edit", "One line of text to edit", {198, 24, 158, 12}, style::tabStop | style::edit::autoHScroll);
+    add(kPassword, "Edit", "secret", {198, 40, 76, 12}, style::tabStop | style::edit::password);
+    add(kReadOnly, "Edit", "Read only", {280, 40, 76, 12}, style::tabStop | style::edit::readOnly);
+    add(kMultiLine, "Edit", "First line\r\nSecond line\r\nThird line\r\nFourth line\r\nFifth line",
+        {198, 56, 158, 26}, style::tabStop | style::edit::multiLine | style::edit::wantReturn | style::vscroll);
+    add(kDisabledEdit, "Edit", "Disabled", {198, 86, 158, 12}, style::disabled);
+    add(kPageTwoText, "Static", "The second page has its own controls.", {198, 26, 158, 16}, s::left);
+    add(kPageTwoCheck, "Button", "Shown on page two", {198, 46, 100, 10}, b::autoCheckBox | style::tabStop);
+    add(kDropList, "ComboBox", "", {190, 106, 84, 80}, style::combo::dropDownList | style::tabStop | style::group);
+    add(kDropDown, "ComboBox", "", {281, 106, 84, 80}, style::combo::dropDown | style::tabStop);
+    add(kList, "ListBox", "", {190, 124, 84, 58}, style::tabStop);
+    add(kMultiList, "ListBox", "", {281, 124, 84, 58}, style::tabStop | style::list::multipleSel);
+    add(kSimple, "ComboBox", "", {190, 186, 175, 48}, style::combo::simple | style::tabStop);
+    add(kMessage, "Button", "&Message...", {7, 240, 60, 14}, b::pushButton | style::tabStop | style::group);
+    add(kOpenFile, "Button", "&Open file...", {71, 240, 60, 14}, b::pushButton | style::tabStop);
+    add(kMenu, "Button", "Men&u...", {135, 240, 48, 14}, b::pushButton | style::tabStop);
+    add(id::ok, "Button", "OK", {250, 240, 55, 14}, b::defPushButton | style::tabStop);
+    add(id::cancel, "Button", "Cancel", {310, 240, 55, 14}, b::pushButton | style::tabStop);
+    return t;
+}
+
+// Pictures made here, so the gallery needs no files.
+Bitmap landscape(int width, int height) {
+    DeviceContext dc({width, height});
+    for (int y = 0; y < height; ++y) {
+        int f = y * 255 / std::max(1, height - 1);
+        dc.fillRect({0, y, width, y + 1}, {uint8_t(90 + f / 2), uint8_t(150 + f / 3), 235, 255});
+    }
+    dc.fillEllipse({width - 26, 5, width - 10, 21}, Color::fromRgb(0xFFE060));
+    dc.fillEllipse({-20, height / 2, width / 2 + 10, height * 2}, Color::fromRgb(0x3C8C3C));
+    dc.fillEllipse({width / 3, height * 2 / 3, width + 30, height * 2}, Color::fromRgb(0x2E7030));
+    return dc.toBitmap();
+}
+
+Icon folderIcon() {
+    Color key = Color::fromRgb(0xFF00FF);
+    DeviceContext dc({16, 16});
+    dc.fillRect({0, 0, 16, 16}, key);
+    dc.fillRect({1, 3, 7, 5}, Color::fromRgb(0xC08000));
+    dc.fillRect({1, 5, 15, 14}, Color::fromRgb(0xC08000));
+    dc.fillRect({2, 6, 14, 13}, Color::fromRgb(0xFFD040));
+    Icon icon;
+    icon.image = dc.toBitmap();
+    icon.mask = makeMask(icon.image, key);
+    return icon;
+}
+
+Bitmap pattern() {
+    DeviceContext dc({16, 16});
+    dc.fillRect({0, 0, 16, 16}, Color::fromRgb(0xFF00FF));
+    const Point arrow[] = {{2, 8}, {8, 2}, {8, 5}, {14, 5}, {14, 11}, {8, 11}, {8, 14}};
+    dc.fillPolygon(arrow, 7, Color::fromRgb(0x0040C0));
+    return dc.toBitmap();
+}
+
+class Gallery : public Dialog {
+public:
+    bool onInitDialog() override {
+        Size screen = desktop().screenSize();
+        moveTo({(screen.width - rect().width()) / 2, (screen.height - rect().height()) / 2});
+        if (auto* p = itemAs<Static>(kPicture)) {
+            p->setBitmap(landscape(p->rect().width() - 2, p->rect().height() - 2));
+        }
+        if (auto* b = itemAs<Button>(kIconButton)) b->setIcon(folderIcon());
+        if (auto* b = itemAs<Button>(kBitmapButton)) b->setBitmap(pattern(), Color::fromRgb(0xFF00FF));
+        if (auto* b = itemAs<Button>(kToggle)) b->setCheck(CheckState::checked);
+        if (auto* b = itemAs<Button>(kMixedToggle)) b->setCheck(CheckState::indeterminate);
+        if (auto* b = itemAs<Button>(kChecked)) b->setCheck(CheckState::checked);
+        if (auto* b = itemAs<Button>(kThirdState)) b->setCheck(CheckState::indeterminate);
+        if (auto* b = itemAs<Button>(kDisabledCheck)) b->setCheck(CheckState::checked);
+        if (auto* b = itemAs<Button>(kRadio2)) b->setCheck(CheckState::checked);
+        if (auto* tabs = itemAs<TabControl>(kTabs)) {
+            tabs->insertItem(-1, "Edits");
+            tabs->insertItem(-1, "Page two");
+            tabs->insertItem(-1, "Page three");
+        }
+        showPage(0);
+        const char* sizes[] = {"Small", "Medium", "Large", "Extra large"};
+        if (auto* c = itemAs<ComboBox>(kDropList)) {
+            for (const char* s : sizes) c->addString(s);
+            c->setCurSel(1);
+        }
+        if (auto* c = itemAs<ComboBox>(kDropDown)) {
+            for (const char* s : {"Steel", "Aluminium", "Timber", "Concrete"}) c->addString(s);
+            c->setText("Steel");
+        }
+        if (auto* c = itemAs<ComboBox>(kSimple)) {
+            for (const char* s : {"Beam", "Column", "Plate"}) c->addString(s);
+            c->setCurSel(0);
+        }
+        if (auto* l = itemAs<ListBox>(kList)) {
+            for (int i = 1; i <= 20; ++i) l->addString("Profile " + std::to_string(i));
+            l->setCurSel(2);
+        }
+        if (auto* l = itemAs<ListBox>(kMultiList)) {
+            for (const char* s : {"Holes", "Welds", "Cuts", "Marks", "Bolts", "Notches"}) l->addString(s);
+            l->setSel(0, true);
+            l->setSel(2, true);
+            l->setCurSel(2);
+        }
+        tips_ = std::make_unique<ToolTip>();
+        if (tips_->create(this, 0, "", {}, 0)) {
+            if (Window* w = item(kNormal)) tips_->addTool(*w, "A tooltip shows after a moment");
+            if (Window* w = item(kIconButton)) tips_->addTool(*w, "An icon button");
+        }
+        if (auto* e = itemAs<Edit>(kEdit)) {
+            gotoItem(e);
+            e->setSelection(4, 8);
+        }
+        return false;
+    }
+
+    // Screen rectangles of every control, for a test that clicks on them.
+    void logRects() {
+        for (Window* w : children()) {
+            Rect r = w->windowRect();
+            logLine("rect " + std::to_string(w->id()) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+                    " " + std::to_string(r.width()) + " " + std::to_string(r.height()));
+        }
+        logLine("ready");
+    }
+
+    ToolTip* tips() const { return tips_.get(); }
+
+protected:
+    void onCommand(int id, int code, Window* source) override {
+        logLine("command " + std::to_string(id) + " " + std::to_string(code));
+        if (id == kTabs && code == notify::tabSelChange) {
+            if (auto* tabs = itemAs<TabControl>(kTabs)) showPage(tabs->curSel());
+            return;
+        }
+        if (code == notify::buttonClicked && id == kMessage) {
+            int answer = messageBox(this, "The drawing has changed.\nDo you want to save the changes?",
+                                    "Control Gallery", MessageBoxButtons::yesNoCancel, MessageBoxIcon::question);
+            setItemText(kStatus, "Message box answered " + std::to_string(answer));
+            return;
+        }
+        if (code == notify::buttonClicked && id == kOpenFile) {
+            FileDialogRequest r;
+            r.owner = this;
+            r.title = "Open";
+            r.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
+            r.fileMustExist = true;
+            bool chosen = fileDialog(r);
+            setItemText(kStatus, chosen ? r.fileName : std::string("No file chosen"));
+            return;
+        }
+        if (code == notify::buttonClicked && id == kMenu) {
+            PopupMenu menu;
+            menu.append(1, "&Copy");
+            menu.append(2, "&Paste", MenuItemState::disabled);
+            menu.appendSeparator();
+            menu.append(3, "Show &grid", MenuItemState::checked);
+            menu.append(4, "&Properties...");
+            Rect r = item(kMenu)->windowRect();
+            int chosen = menu.track(this, {r.left, r.bottom});
+            setItemText(kStatus, "Menu chose " + std::to_string(chosen));
+            return;
+        }
+        Dialog::onCommand(id, code, source);
+    }
+
+private:
+    void showPage(int page) {
+        for (int id : {kEdit, kPassword, kReadOnly, kMultiLine, kDisabledEdit})
+            if (Window* w = item(id)) w->setVisible(page == 0);
+        for (int id : {kPageTwoText, kPageTwoCheck})
+            if (Window* w = item(id)) w->setVisible(page == 1);
+    }
+
+    std::unique_ptr<ToolTip> tips_;
+};
+
+// The input the controls get, as the window layer delivers it.
+void logMessage(Window& target, const Message& m) {
+    const char* what = nullptr;
+    switch (m.code) {
+    case msg::leftDown: what = "leftDown"; break;
+    case msg::leftUp: what = "leftUp"; break;
+    case msg::rightDown: what = "rightDown"; break;
+    case msg::leftDoubleClick: what = "leftDoubleClick"; break;
+    case msg::keyDown: what = "keyDown"; break;
+    case msg::keyUp: what = "keyUp"; break;
+    case msg::character: what = "character"; break;
+    case msg::mouseWheel: what = "mouseWheel"; break;
+    default: return;
+    }
+    logLine(std::string(what) + " " + std::to_string(target.id()) + " " + target.className() + " " +
+            std::to_string(m.code == msg::mouseWheel ? uint64_t(m.lParam) : m.wParam));
+}
+
+bool writePng(Window& w, const std::string& path, bool popups) {
+    std::string bytes;
+    if (!encodePng(popups ? renderWindowWithPopups(w) : renderWindow(w), bytes)) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: ui-gallery [--png FILE] [--png-popups FILE] [--png-message FILE] [--log FILE]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string png, popups, message, log;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--png") png = argv[++i];
+        else if (a == "--png-popups") popups = argv[++i];
+        else if (a == "--png-message") message = argv[++i];
+        else if (a == "--log") log = argv[++i];
+        else return usage();
+    }
+    if (!log.empty()) {
+        logFile = std::fopen(log.c_str(), "w");
+        if (!logFile) {
+            std::fprintf(stderr, "ui-gallery: cannot write %s\n", log.c_str());
+            return 1;
+        }
+    }
+    bool pictures = !png.empty() || !popups.empty() || !message.empty();
+    if (pictures) {
+        bool ok = true;
+        if (!png.empty() || !popups.empty()) {
+            Gallery g;
+            if (!g.createModeless(galleryTemplate())) return 1;
+            if (!png.empty()) ok = writePng(g, png, false) && ok;
+            if (!popups.empty()) {
+                // The tooltip of the Normal button, as after the mouse rested on it.
+                Window* normal = g.item(kNormal);
+                VirtualClock clock;
+                desktop().setClock(&clock);
+                if (normal) desktop().mouseInput(MouseAction::move, MouseButton::left, normal->clientToScreen(normal->clientRect().center()), noModifiers);
+                clock.set(clock.nowMs() + ToolTip::kDelayMs + 10);
+                desktop().pumpPending();
+                desktop().setClock(nullptr);
+                if (auto* c = g.itemAs<ComboBox>(kDropList)) c->showDropDown(true);
+                ok = writePng(g, popups, true) && ok;
+            }
+            g.destroy();
+        }
+        if (!message.empty()) {
+            MessageBoxRequest r;
+            r.text = "The file could not be saved.\nThe folder is write-protected.";
+            r.caption = "Control Gallery";
+            r.buttons = MessageBoxButtons::retryCancel;
+            r.icon = MessageBoxIcon::warning;
+            MessageBoxWindow box(r);
+            ok = box.createModeless(box.makeTemplate()) && writePng(box, message, false) && ok;
+        }
+        if (!ok) std::fprintf(stderr, "ui-gallery: a picture could not be written\n");
+        return ok ? 0 : 1;
+    }
+    if (!useDisplayIfAvailable()) {
+        Gallery g;
+        if (!g.createModeless(galleryTemplate())) return 1;
+        bool ok = writePng(g, "ui-gallery.png", false);
+        std::printf("ui-gallery: no display; the gallery is in ui-gallery.png\n");
+        return ok ? 0 : 1;
+    }
+    desktop().setMessageSpy(logMessage);
+    Gallery g;
+    int idle = desktop().addIdleRoutine([&g, logged = false]() mutable {
+        // Once the window is up and drawn, say where everything is.
+        if (!logged && g.isLive()) {
+            logged = true;
+            g.logRects();
+        }
+    });
+    int result = g.doModal(galleryTemplate());
+    desktop().removeIdleRoutine(idle);
+    logLine("result " + std::to_string(result));
+    closeDisplay();
+    if (logFile) std::fclose(logFile);
+    return 0;
+}

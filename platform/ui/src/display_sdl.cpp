@@ -1,0 +1,383 @@
+// The display back-end on SDL2: one window showing the whole desktop, real
+// input fed into the desktop's input paths, redrawn when something changed.
+//
+// Sections: key mapping; the display (painting, events, title-bar drags);
+// the public calls.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "text_editing.h"
+#include "ui/desktop.h"
+#include "ui/display.h"
+#include "ui/paint.h"
+#include "ui/windowed_dialogs.h"
+
+namespace ui {
+
+namespace {
+
+// --- Key mapping ----------------------------------------------------------------------
+
+Key keyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Key(int('A' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int('0' + (k - SDLK_0)));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::f1) + int(k - SDLK_F1));
+    switch (k) {
+    case SDLK_BACKSPACE: return Key::backspace;
+    case SDLK_TAB: return Key::tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::enter;
+    case SDLK_ESCAPE: return Key::escape;
+    case SDLK_SPACE: return Key::space;
+    case SDLK_PAGEUP: return Key::pageUp;
+    case SDLK_PAGEDOWN: return Key::pageDown;
+    case SDLK_END: return Key::end;
+    case SDLK_HOME: return Key::home;
+    case SDLK_LEFT: return Key::left;
+    case SDLK_UP: return Key::up;
+    case SDLK_RIGHT: return Key::right;
+    case SDLK_DOWN: return Key::down;
+    case SDLK_INSERT: return Key::insert;
+    case SDLK_DELETE: return Key::del;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::control;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::alt;
+    default: return Key::none;
+    }
+}
+
+Modifiers modifiersOf(Uint16 mod) { return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0}; }
+
+// Keys that make a control character; the printable ones come as text.
+char32_t controlCharacterOf(Key key) {
+    switch (key) {
+    case Key::enter: return '\r';
+    case Key::tab: return '\t';
+    case Key::escape: return 0x1B;
+    case Key::backspace: return 0x08;
+    default: return 0;
+    }
+}
+
+SDL_SystemCursor systemCursorOf(Cursor c) {
+    switch (c) {
+    case Cursor::arrow: return SDL_SYSTEM_CURSOR_ARROW;
+    case Cursor::ibeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    case Cursor::wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case Cursor::cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case Cursor::sizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case Cursor::sizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case Cursor::sizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case Cursor::hand: return SDL_SYSTEM_CURSOR_HAND;
+    case Cursor::no: return SDL_SYSTEM_CURSOR_NO;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
+// --- The display --------------------------------------------------------------------------
+
+class Display : public InputSource {
+public:
+    bool open();
+    void close();
+    bool closedByUser() const { return quit_; }
+
+    void modalStarted(Window&) override { dirty_ = true; }
+    bool waitForInput(Window& modalWindow) override;
+
+private:
+    void paint();
+    void handle(const SDL_Event& e);
+    void mouseButton(const SDL_MouseButtonEvent& b, bool down);
+    void key(const SDL_KeyboardEvent& k);
+    void text(const char* utf8);
+    void updateCursor();
+    // A press on a title bar: a drag moves the window, the close box closes it.
+    bool frameButton(Point screen);
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<DeviceContext> canvas_;
+    SDL_Cursor* cursors_[9] = {};
+    Cursor shownCursor_ = Cursor::arrow;
+    InputSource* previousInput_ = nullptr;
+    CommonDialogHandler* previousDialogs_ = nullptr;
+    WindowedDialogs dialogs_;
+    bool dirty_ = true;
+    bool quit_ = false;
+    bool lastKeyDelivered_ = false;
+    Point mouse_{};
+    WindowHandle dragging_;
+    Point dragOffset_{};
+    uint64_t lastPaintMs_ = 0;
+};
+
+bool Display::open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    Size s = desktop().screenSize();
+    window_ = SDL_CreateWindow("Ardovan", 0, 0, s.width, s.height, SDL_WINDOW_SHOWN);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    canvas_ = std::make_unique<DeviceContext>(s);
+    SDL_StartTextInput();
+    previousInput_ = desktop().inputSource();
+    previousDialogs_ = commonDialogHandler();
+    desktop().setInputSource(this);
+    desktop().setClock(nullptr);  // the real clock drives the timers
+    setCommonDialogHandler(&dialogs_);
+    quit_ = false;
+    dirty_ = true;
+    return true;
+}
+
+void Display::close() {
+    if (!window_) return;
+    if (desktop().inputSource() == this) desktop().setInputSource(previousInput_);
+    if (commonDialogHandler() == &dialogs_) setCommonDialogHandler(previousDialogs_);
+    for (SDL_Cursor*& c : cursors_) {
+        if (c) SDL_FreeCursor(c);
+        c = nullptr;
+    }
+    SDL_StopTextInput();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    canvas_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::paint() {
+    if (!window_ || !canvas_) return;
+    DeviceContext& dc = *canvas_;
+    Size s = dc.size();
+    dc.fillRect({0, 0, s.width, s.height}, Color::fromRgb(0x3A6EA5));
+    const std::vector<Window*>& tops = desktop().topLevels();
+    std::vector<WindowHandle> order;
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) order.push_back((*it)->handle());
+    std::string title = "Ardovan";
+    for (WindowHandle h : order) {
+        Window* w = h.get();
+        if (!w || !w->isVisible()) continue;
+        dc.save();
+        dc.translate(w->rect().topLeft());
+        paintWindowTree(dc, *w);
+        dc.restore();
+    }
+    if (Window* active = desktop().activeWindow(); active && !active->text().empty()) title = active->text();
+    if (title != SDL_GetWindowTitle(window_)) SDL_SetWindowTitle(window_, title.c_str());
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    int stride = 0;
+    const uint8_t* pixels = dc.pixelData(stride);
+    int w = std::min(surface->w, s.width), h = std::min(surface->h, s.height);
+    if (SDL_LockSurface(surface) == 0) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels, stride, surface->format->format, surface->pixels,
+                          surface->pitch);
+        SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurface(window_);
+    dirty_ = false;
+    lastPaintMs_ = desktop().clock().nowMs();
+}
+
+bool Display::frameButton(Point screen) {
+    Window* top = nullptr;
+    for (Window* w : desktop().topLevels()) {
+        if (w->isVisible() && !w->hitTransparent() && w->windowRect().contains(screen)) {
+            top = w;
+            break;
+        }
+    }
+    if (!top || !top->hasStyle(style::caption)) return false;
+    Rect r = top->windowRect();
+    Rect in = top->nonClientInsets();
+    if (screen.y >= r.top + in.top || screen.y < r.top + in.left) return false;
+    if (!top->isEnabled()) return true;  // a window under a modal one stays put
+    desktop().setForeground(top);
+    int side = in.top - in.left - 5;
+    Rect close = Rect::fromSize(r.right - in.right - 2 - (side + 2), r.top + in.left + 2, side + 2, side);
+    if (top->hasStyle(style::sysMenu) && close.contains(screen)) {
+        top->send(msg::close);
+        return true;
+    }
+    dragging_ = top->handle();
+    dragOffset_ = {screen.x - r.left, screen.y - r.top};
+    return true;
+}
+
+void Display::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
+    if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
+    MouseButton button = b.button == SDL_BUTTON_LEFT ? MouseButton::left : MouseButton::right;
+    Point p{b.x, b.y};
+    mouse_ = p;
+    Modifiers m = modifiersOf(SDL_GetModState());
+    if (!down) {
+        if (dragging_) {
+            dragging_ = {};
+            return;
+        }
+        desktop().mouseInput(MouseAction::up, button, p, m);
+        SDL_CaptureMouse(SDL_FALSE);
+        return;
+    }
+    // Title bars are the frame's business, unless a window holds the mouse.
+    if (button == MouseButton::left && !desktop().capture() && frameButton(p)) return;
+    SDL_CaptureMouse(SDL_TRUE);
+    bool twice = b.clicks >= 2 && b.clicks % 2 == 0;
+    desktop().mouseInput(twice ? MouseAction::doubleClick : MouseAction::down, button, p, m);
+}
+
+void Display::key(const SDL_KeyboardEvent& k) {
+    Key key = keyOf(k.keysym.sym);
+    if (key == Key::none) return;
+    Modifiers m = modifiersOf(k.keysym.mod);
+    bool down = k.type == SDL_KEYDOWN;
+    // An open pop-up menu has the keyboard.
+    if (PopupMenuWindow* menu = PopupMenuWindow::current()) {
+        if (down) menu->menuKey(key);
+        return;
+    }
+    KeyRoute route = desktop().keyInput(key, down ? KeyAction::down : KeyAction::up, m);
+    lastKeyDelivered_ = down && route == KeyRoute::delivered;
+    // A key the dialog manager took makes no character, as with the driver.
+    if (lastKeyDelivered_ && !m.ctrl) {
+        if (char32_t ch = controlCharacterOf(key)) desktop().charInput(ch, m);
+    }
+}
+
+void Display::text(const char* utf8) {
+    if (PopupMenuWindow::current() || !lastKeyDelivered_) return;
+    std::string_view t(utf8);
+    Modifiers m = modifiersOf(SDL_GetModState());
+    size_t at = 0;
+    while (at < t.size()) {
+        size_t next = detail::nextBoundary(t, at);
+        // Decoded here rather than shared: SDL hands over well-formed UTF-8.
+        unsigned char c0 = static_cast<unsigned char>(t[at]);
+        char32_t ch = c0;
+        size_t n = next - at;
+        if (n == 2) ch = char32_t(c0 & 0x1F) << 6 | (t[at + 1] & 0x3F);
+        if (n == 3) ch = char32_t(c0 & 0x0F) << 12 | char32_t(t[at + 1] & 0x3F) << 6 | (t[at + 2] & 0x3F);
+        if (n == 4)
+            ch = char32_t(c0 & 0x07) << 18 | char32_t(t[at + 1] & 0x3F) << 12 | char32_t(t[at + 2] & 0x3F) << 6 |
+                 (t[at + 3] & 0x3F);
+        desktop().charInput(ch, m);
+        at = next;
+    }
+}
+
+void Display::updateCursor() {
+    Cursor c = desktop().cursor();
+    if (c == shownCursor_) return;
+    shownCursor_ = c;
+    SDL_Cursor*& cursor = cursors_[int(c)];
+    if (!cursor) cursor = SDL_CreateSystemCursor(systemCursorOf(c));
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+void Display::handle(const SDL_Event& e) {
+    dirty_ = true;
+    switch (e.type) {
+    case SDL_QUIT: {
+        quit_ = true;
+        // Every window hears of the end, top first, as on a system shutdown.
+        std::vector<WindowHandle> tops;
+        for (Window* w : desktop().topLevels()) tops.push_back(w->handle());
+        for (WindowHandle h : tops)
+            if (Window* w = h.get(); w && w->isVisible()) w->send(msg::close);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        Point p{e.motion.x, e.motion.y};
+        mouse_ = p;
+        if (Window* w = dragging_.get()) {
+            w->moveTo({p.x - dragOffset_.x, p.y - dragOffset_.y});
+            break;
+        }
+        desktop().mouseInput(MouseAction::move, MouseButton::left, p, modifiersOf(SDL_GetModState()));
+        updateCursor();
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN: mouseButton(e.button, true); break;
+    case SDL_MOUSEBUTTONUP: mouseButton(e.button, false); break;
+    case SDL_MOUSEWHEEL: {
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (notches) desktop().wheelInput(mouse_, notches, modifiersOf(SDL_GetModState()));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: key(e.key); break;
+    case SDL_TEXTINPUT: text(e.text.text); break;
+    default: break;
+    }
+}
+
+bool Display::waitForInput(Window&) {
+    if (quit_ || !window_) return false;
+    if (dirty_) paint();
+    uint64_t now = desktop().clock().nowMs();
+    uint64_t due = 0;
+    int timeout = 100;
+    if (desktop().nextTimerDue(due)) timeout = due <= now ? 0 : int(std::min<uint64_t>(100, due - now));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout)) {
+        handle(e);
+        // Whatever else is queued goes in before the next paint, so a burst
+        // of moves is drawn once.
+        for (int n = 0; n < 256 && SDL_PollEvent(&e); ++n) handle(e);
+    } else if (desktop().nextTimerDue(due) && due <= desktop().clock().nowMs()) {
+        dirty_ = true;  // the timer about to fire may change what shows
+    }
+    return !quit_;
+}
+
+Display* display = nullptr;
+
+}  // namespace
+
+// --- The public calls -------------------------------------------------------------------------------
+
+bool useDisplayIfAvailable() {
+    if (display) return true;
+    const char* headless = std::getenv("ARDOVAN_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return false;
+    bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (!named) return false;
+    auto d = std::make_unique<Display>();
+    if (!d->open()) return false;
+    display = d.release();
+    return true;
+}
+
+bool displayActive() { return display != nullptr; }
+
+bool displayClosed() { return display && display->closedByUser(); }
+
+void closeDisplay() {
+    if (!display) return;
+    display->close();
+    delete display;
+    display = nullptr;
+}
+
+bool runMessageLoop(Window& main) {
+    if (!display) return false;
+    WindowHandle h = main.handle();
+    while (h.isWindow() && !display->closedByUser()) {
+        if (desktop().pumpPending()) continue;
+        desktop().runIdle();
+        if (!h.isWindow()) break;
+        if (!display->waitForInput(main)) break;
+    }
+    return true;
+}
+
+}  // namespace ui
