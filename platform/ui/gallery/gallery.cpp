@@ -362,7 +362,8 @@ int main(int argc, char** argv) {
     }
     desktop().setMessageSpy(logMessage);
     Gallery g;
-    int idle = desktop().addIdleRoutine([&g, logged = false]() mutable {
+    bool logged = false;
+    int idle = desktop().addIdleRoutine([&g, &logged] {
         // Once the window is up and drawn, say where everything is.
         if (!logged && g.isLive()) {
             logged = true;

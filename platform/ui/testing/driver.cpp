@@ -259,6 +259,20 @@ bool Driver::doubleClick(Window& window) {
     return true;
 }
 
+bool Driver::wheel(Window& window, int notches) {
+    if (!usable(window, "turn the wheel over")) return false;
+    if (!desktop().wheelInput(window.clientToScreen(window.clientRect().center()), notches, noModifiers)) {
+        fail("wheel over " + describe(window) + ": dropped");
+        return false;
+    }
+    return true;
+}
+
+bool Driver::hover(Window& window) {
+    if (!usable(window, "hover over")) return false;
+    return mouse(window, MouseAction::move, MouseButton::left, window.clientRect().center(), noModifiers);
+}
+
 bool Driver::rightClick(Window& window) { return clickAt(window, window.clientRect().center(), MouseButton::right); }
 
 bool Driver::drag(Window& window, Point from, Point to, Modifiers m) {

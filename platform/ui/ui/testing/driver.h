@@ -54,6 +54,10 @@ public:
     bool rightClick(Window& window);
     bool clickAt(Window& window, Point client, MouseButton button = MouseButton::left);
     bool drag(Window& window, Point fromClient, Point toClient, Modifiers modifiers = noModifiers);
+    // Turns the mouse wheel over the window's centre; positive away from the user.
+    bool wheel(Window& window, int notches);
+    // Rests the mouse on the window's centre (moves there, nothing pressed).
+    bool hover(Window& window);
     // Down, character (for keys that make one), up.
     bool pressKey(Key key, Modifiers modifiers = noModifiers);
     bool keyDown(Key key, Modifiers modifiers = noModifiers);
