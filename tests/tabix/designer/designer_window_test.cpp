@@ -3,6 +3,8 @@
 // tool buttons and the open / save / picture / OK / close flows.
 #include "designer_fixture.h"
 
+#include <filesystem>
+
 #include "keldra/kry_settings.h"
 #include "tabix/designer/design_surface.h"
 #include "tabix/designer/dlg_designer.h"
@@ -477,6 +479,47 @@ TEST_F(DesignerWindow, RendersWithTheTemplateAndTheSelection) {
         d.modified = false;
         ASSERT_TRUE(driver.click(d, ui::id::ok));
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The sample library's templates read with their pictures and draw in the
+// designer, each control inside its picture.
+TEST_F(DesignerWindow, SampleTemplatesOpenInTheDesigner) {
+    const std::string samples = std::string(ARDOVAN_SOURCE_DIR) + "/examples/library/Dialog Templates/Dialog Design";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        if (entry.path().extension() != ".bmp" && entry.path().extension() != ".txt") continue;
+        std::filesystem::copy_file(entry.path(), native(root) + "/" + entry.path().filename().string());
+    }
+    Kry_StringArray names;
+    getModuleImages(names);
+    for (const Kry_String& n : names) {
+        if (n == "page") continue;
+        SCOPED_TRACE(n.str());
+        ++seen;
+        run(root + n.str() + ".txt", [&](DlgDesigner& d) {
+            EXPECT_EQ(d.templateData.name, n);
+            EXPECT_EQ(d.templateData.imageWidth, 360);
+            EXPECT_EQ(d.templateData.imageHeight, 240);
+            ASSERT_GT(d.templateData.getNrControls(), 0);
+            EXPECT_EQ(d.templateData.drawnControls.size(), size_t(d.templateData.getNrControls()));
+            for (int i = 0; i < d.templateData.getNrControls(); ++i) {
+                ui::Rect r = d.item(d.templateData.getControl(i)->resourceId)->rect();
+                EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 360 && r.bottom <= 240) << i;
+            }
+            if (n == "Base Plate") {
+                ASSERT_TRUE(clickAt(d, {255, 25}));
+                EXPECT_EQ(d.templateData.getCurSel(), 0) << "the group box";
+                ui::saveWindowPng(d, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/designer_sample.png"));
+            }
+            d.modified = false;
+            ASSERT_TRUE(driver.click(d, ui::id::ok));
+        });
+    }
+    EXPECT_GE(seen, 6);
 }
 
 }  // namespace

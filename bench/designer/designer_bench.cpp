@@ -1,0 +1,120 @@
+// Reading and drawing a 100-control template, and listing 1 000 templates,
+// each against the raw read of the same files in the same run. The ratio
+// counter says how many raw reads one designer operation costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "keldra/kry_files.h"
+#include "keldra/kry_properties.h"
+#include "keldra/kry_settings.h"
+#include "platform/files/files.h"
+#include "tabix/designer/designer_data.h"
+#include "ui/bitmap.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+
+namespace {
+
+struct Library {
+    Library() {
+        std::string templ = (std::filesystem::temp_directory_path() / "designer_bench_XXXXXX").string();
+        if (!::mkdtemp(templ.data())) std::abort();
+        native = templ;
+        files::setDriveRoot(native + "/drives");
+        std::filesystem::create_directories(native + "/drives/c/lib/Dialog Templates/Dialog Design/many");
+        std::ofstream(native + "/kryv6.cfg") << "krylib=C:\\lib\\\n";
+        gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
+        root = getDesignerRootFolder().str();
+        Kry_PropertiesList props;
+        props.setProperty("nrOfControls", 100);
+        for (int i = 0; i < 100; ++i) {
+            props.setProperty(append("type", i), i % 31);
+            props.setProperty(append("topLeftX", i), (i % 10) * 0.1);
+            props.setProperty(append("topLeftY", i), (i / 10) * 0.1);
+            props.setProperty(append("bottomRightX", i), (i % 10) * 0.1 + 0.08);
+            props.setProperty(append("bottomRightY", i), (i / 10) * 0.1 + 0.05);
+            props.setProperty(append("contents", i), append("Value", i));
+            props.setProperty(append("comboList", i), "G;a;b;c");
+        }
+        props.writeToFile(root + "hundred.txt");
+        ui::saveBitmapFile(ui::Bitmap(800, 600, ui::Color::fromRgb(0xFFFFFF)), root + "hundred.bmp");
+        for (int i = 0; i < 1000; ++i)
+            files::writeFile(root + "many\\" + (i % 2 ? "odd\\" : "") + "t" + std::to_string(i) + ".txt", "KRYPROPS 1\r\n");
+    }
+    ~Library() {
+        gSettings.setConfigPath("");
+        files::setDriveRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(native, ec);
+    }
+    std::string native, root;
+};
+
+Library& library() {
+    static Library lib;
+    return lib;
+}
+
+// The raw read: the template's and the picture's bytes.
+void BM_RawReadTemplate(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        std::string a, b;
+        files::readFile(lib.root + "hundred.txt", a);
+        files::readFile(lib.root + "hundred.bmp", b);
+        benchmark::DoNotOptimize(a.size() + b.size());
+    }
+}
+BENCHMARK(BM_RawReadTemplate)->Unit(benchmark::kMicrosecond);
+
+class Page : public ui::Dialog {};
+
+void BM_ReadAndDrawTemplate(benchmark::State& state) {
+    Library& lib = library();
+    Page page;
+    ui::DialogTemplate t;
+    t.rect = {0, 0, 600, 450};
+    t.style = ui::style::caption;
+    page.createModeless(t);
+    for (auto _ : state) {
+        // A fresh page each time: a run-time page draws its template once.
+        for (ui::Window* c : std::vector<ui::Window*>(page.children())) c->destroy();
+        Kry_DlgDesignerData data;
+        data.initialize(&page, 33000, 33099, 0, 0, 0, 0, 0, false);
+        data.readFromFile(lib.root + "hundred.txt", true);
+        data.redrawAllControls();
+        benchmark::DoNotOptimize(data.drawnControls.size());
+        ui::desktop().pumpPending();
+    }
+    page.destroy();
+}
+BENCHMARK(BM_ReadAndDrawTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_RawListTemplates(benchmark::State& state) {
+    Library& lib = library();
+    for (auto _ : state) {
+        Kry_StringArray paths;
+        ObjectExportFindFilesRecursive(lib.root, "*.txt", paths);
+        benchmark::DoNotOptimize(paths.length());
+    }
+}
+BENCHMARK(BM_RawListTemplates)->Unit(benchmark::kMicrosecond);
+
+void BM_ModuleImages(benchmark::State& state) {
+    library();
+    for (auto _ : state) {
+        Kry_StringArray names;
+        getModuleImages(names);
+        if (names.length() < 1000) state.SkipWithError("templates missing");
+        benchmark::DoNotOptimize(names.length());
+    }
+}
+BENCHMARK(BM_ModuleImages)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
