@@ -18,6 +18,7 @@
 #include "platform/files/files.h"
 #include "ui/clock.h"
 #include "ui/desktop.h"
+#include "ui/display.h"
 #include "ui/paint.h"
 #include "ui/window.h"
 
@@ -40,6 +41,15 @@ public:
 
 protected:
     void onClose() override {}  // the session ends with QUIT or the end of its input
+    // Windows the main window owns stay above it, as owned windows do, also
+    // when the user clicks into the drawing or the focus comes back to it.
+    void onActivate(bool active) override {
+        if (!active) return;
+        std::vector<ui::Window*> owned;
+        for (ui::Window* w : ui::desktop().topLevels())
+            if (w != this && w->owner() == this) owned.push_back(w);
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) (*it)->bringToTop();
+    }
 };
 
 class ScriptInput : public cad::CommandInput {
@@ -57,24 +67,45 @@ private:
 };
 
 // Lines from standard input; while it waits, posted messages and timers are
-// served, so modeless dialogs stay alive between commands.
+// served, and with a display its input too, so that the dialogs stay usable
+// between commands.
 class ConsoleInput : public cad::CommandInput {
 public:
+    ConsoleInput() {
+        // With a display, waiting for its input must also come back now and
+        // then to look at standard input.
+        if (ui::displayActive()) wakeTimer_ = ui::desktop().setTimer(50, [](int) {});
+    }
+    ~ConsoleInput() override {
+        if (wakeTimer_) ui::desktop().killTimer(wakeTimer_);
+    }
+    ConsoleInput(const ConsoleInput&) = delete;
+    ConsoleInput& operator=(const ConsoleInput&) = delete;
+
     bool nextToken(std::string_view, std::string& token) override {
         std::fflush(stdout);
         while (pending_.empty()) {
             if (ended_) return false;
             serveWindows();
+            ui::Desktop& d = ui::desktop();
+            if (wakeTimer_) {
+                if (ui::displayClosed()) return false;
+                pollfd in{STDIN_FILENO, POLLIN, 0};
+                if (::poll(&in, 1, 0) > 0) {
+                    readLine();
+                } else if (ui::Window* main = cad::mainWindow(); main && d.inputSource()) {
+                    d.inputSource()->waitForInput(*main);
+                }
+                continue;
+            }
             int timeout = -1;
             uint64_t due = 0;
-            ui::Desktop& d = ui::desktop();
             if (d.nextTimerDue(due)) {
                 const uint64_t now = d.clock().nowMs();
                 timeout = due <= now ? 0 : int(std::min<uint64_t>(due - now, 1000));
             }
             pollfd in{STDIN_FILENO, POLLIN, 0};
-            const int ready = ::poll(&in, 1, timeout);
-            if (ready > 0) readLine();
+            if (::poll(&in, 1, timeout) > 0) readLine();
         }
         token = std::move(pending_.front());
         pending_.pop_front();
@@ -86,6 +117,7 @@ private:
         ui::Desktop& d = ui::desktop();
         while (d.pumpPending()) {
         }
+        d.fireDueTimers();
     }
     void readLine() {
         char buffer[4096];
@@ -109,6 +141,7 @@ private:
     std::deque<std::string> pending_;
     std::string line_;
     bool ended_ = false;
+    int wakeTimer_ = 0;
 };
 
 AcRxDynamicLinker* linker() { return dynamic_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")); }
@@ -335,7 +368,12 @@ int runHost(const HostOptions& given) {
 
     ui::VirtualClock scriptClock;
     const bool script = !options.script.empty();
-    if (script) ui::desktop().setClock(&scriptClock);
+    // A script runs headless on exact virtual time; a person at the console
+    // gets the display when there is one.
+    if (script)
+        ui::desktop().setClock(&scriptClock);
+    else
+        ui::useDisplayIfAvailable();
 
     if (!options.noLogo) acutPrintf("CAD host, module interface %d.\n", cad::kApiVersion);
     for (const std::string& p : options.problems) acutPrintf("%s\n", p.c_str());
@@ -372,6 +410,7 @@ int runHost(const HostOptions& given) {
     cad::unloadAllModules();
     cad::setMainWindow(nullptr);
     frame.destroy();
+    if (ui::displayActive()) ui::closeDisplay();
     ui::desktop().reset();
     ui::desktop().setClock(nullptr);
     cad::setTranscriptSink({});

@@ -181,6 +181,23 @@ TEST(HostProgram, UnknownSwitchesAreNamedAndTheBannerFollowsNologo) {
     EXPECT_EQ(quiet.status, 0);
 }
 
+TEST(HostProgram, CommandsTypedAtTheConsoleRunUntilTheInputEnds) {
+    TempFolder folder;
+    // A person types commands and their answers over several lines; the
+    // session ends with the input and unloads the suite.
+    folder.write("typed.txt", "MACROOPEN\n1\nTyped\nFOCUS\nMACROCLOSE 0\nGETPOINT\n  7,8,9  \n");
+    const HostRun run =
+        runHostProgram({"/nologo", "/ld", host_test::loaderPath()}, folder.native(), folder.native("typed.txt"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Keep focus (0 or 1): 1\nCaption: Typed\nMacro dialog 0 opened."), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Focus: \"Typed\" [Dialog]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("EndDlgMacroModeless(0) answered true."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Point 7,8,9"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Module KryLoader.arx unloaded."), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Script ended"), std::string::npos) << "no script was run";
+}
+
 TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {
     TempFolder folder;
     folder.write("r.scr", "MACROOPEN 0 Plate\nRENDER \"" + folder.system("pictures\\") + "\"\n");

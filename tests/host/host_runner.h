@@ -55,14 +55,17 @@ inline std::string loaderPath() { return modulesFolder() + "KryLoader.arx"; }
 
 // Starts the host with `arguments` (each quoted for the shell) and waits
 // for it; a host that does not end within a minute is killed and fails.
-inline HostRun runHostProgram(const std::vector<std::string>& arguments, const std::string& workFolder) {
-    std::string command = "cd '" + workFolder + "' && exec timeout -s KILL 60 '" CADHOST_EXE "'";
+// `input` names a file for standard input (by default none: end of input
+// at once). The host stays headless whatever display the test has.
+inline HostRun runHostProgram(const std::vector<std::string>& arguments, const std::string& workFolder,
+                              const std::string& input = "/dev/null") {
+    std::string command = "cd '" + workFolder + "' && ARDOVAN_HEADLESS=1 exec timeout -s KILL 60 '" CADHOST_EXE "'";
     for (const std::string& a : arguments) {
         std::string quoted = "'";
         for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         command += " " + quoted + "'";
     }
-    command += " 2>&1";
+    command += " <'" + input + "' 2>&1";
     HostRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
