@@ -1,0 +1,83 @@
+// Profile values tables from any bytes: reading, every query, inserting,
+// removing and writing back must neither crash nor allocate without bound,
+// and a table that was written must read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "keldra/kry_settings.h"
+#include "platform/files/files.h"
+#include "tabix/library/kry_prof_values_table.h"
+#include "tabix/library/section_pictures.h"
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string templ = (std::filesystem::temp_directory_path() / "prof_fuzz_XXXXXX").string();
+        if (!::mkdtemp(templ.data())) std::abort();
+        native = templ;
+        std::filesystem::create_directories(native + "/lib/prof");
+        std::filesystem::create_directories(native + "/kry/icons");
+        std::ofstream(native + "/kryv6.cfg") << "krylib=" << native << "/lib\nkrydir=" << native
+                                             << "/kry\nworkLanguage=EN\n";
+        gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
+        prof = gSettings.libDir().str() + "prof\\";
+    }
+    std::string native;
+    std::string prof;
+};
+
+bool sameRows(const Kry_Array<Kry_StringArray>& a, const Kry_Array<Kry_StringArray>& b) {
+    if (a.length() != b.length()) return false;
+    for (int r = 0; r < a.length(); ++r)
+        if (a[r] != b[r]) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Folder folder;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    files::writeFile(folder.prof + "t.pr", bytes);
+
+    Kry_ProfValuesTable table;
+    if (!table.readFromFile("t.pr")) return 0;
+
+    Kry_StringArray names, values;
+    table.getSysNames(names);
+    table.getSysNames(names, false);
+    table.getFilteredSysNames(names);
+    for (int c = -1; c <= table.columns.length(); ++c) table.getColumn(values, c);
+    for (const Kry_String& title : table.columns) table.getColumn(values, title);
+    int found = -1;
+    for (int r = 0; r < table.rows.length() && r < 64; ++r) {
+        table.getRow(values, r);
+        table.findSysName(table.rows[r][0], found);
+        table.getfilteredIdx(r);
+    }
+    (void)table.findUnusedSysName(table.rows.isEmpty() ? Kry_String("1") : table.rows[0][0]);
+    (void)sectionPictureFile(table.headerText, names.isEmpty() ? Kry_String() : names[0], size % 2 == 0);
+
+    // Write and read back before the editing, so the comparison sees the
+    // file's own content.
+    if (table.writeToFile("back.pr")) {
+        Kry_ProfValuesTable back;
+        if (!back.readFromFile("back.pr")) std::abort();
+        if (back.headerText != table.headerText) std::abort();
+        if (back.columns != table.columns || !sameRows(back.rows, table.rows)) std::abort();
+    }
+
+    table.insertRow(-1);
+    table.insertRow(table.rows.length() / 2);
+    table.insertRow(table.rows.length());  // refused: beyond the end
+    table.removeInactiveEntries();
+    table.deleteRow(0);
+    table.deleteRow(table.rows.length());
+    return 0;
+}
