@@ -1,0 +1,429 @@
+// The formula window and "FROMTABLE" on real table files in a temporary
+// drive, with every window handled through the test driver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cad/command_line.h"
+#include "platform/files/files.h"
+#include "spread/sheet.h"
+#include "tabix/grid/dlg_formulas.h"
+#include "tabix/grid/fromtable.h"
+#include "tabix/grid/tabix_eval.h"
+#include "ui/testing/driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui::testing::Driver;
+
+// One cell of a table file: data, or a formula when the text starts with "=".
+struct CellSpec {
+    int col, row;
+    std::string text;
+    spread::CellKind kind = spread::CellKind::General;
+};
+
+struct TableSpec {
+    int cols = 3, rows = 3;
+    std::vector<std::string> titles;
+    std::vector<CellSpec> cells;
+};
+
+class FormulasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("formulas_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root_);
+        files::setDriveRoot(root_.string());
+        files::createFolder("c:\\tables\\");
+        fromtable::tableCache().clear();
+        cad::clearTranscript();
+        // Every formula window closes with OK once the test has looked at it.
+        driver.onDialog(DlgFormulas::templateId, [this](ui::Window& w) {
+            auto& dlg = dynamic_cast<DlgFormulas&>(w);
+            windows.push_back({&dlg.grid, currentGrid(), dlg.mode, dlg.callerGrid});
+            if (inspect) inspect(dlg);
+            if (!dlg.hasEnded()) driver.click(w, ui::id::ok);
+        });
+    }
+    void TearDown() override {
+        fromtable::tableCache().clear();
+        ui::desktop().reset();
+        files::setDriveRoot("");
+        fs::remove_all(root_);
+    }
+
+    static std::string path(const std::string& name) { return "c:\\tables\\" + name; }
+
+    void writeTable(const std::string& name, const TableSpec& spec) {
+        spread::Sheet sheet;
+        sheet.setMaxCols(spec.cols);
+        sheet.setMaxRows(spec.rows);
+        for (std::size_t i = 0; i < spec.titles.size(); ++i)
+            sheet.setData(static_cast<int>(i) + 1, spread::kHeader, spec.titles[i]);
+        for (const CellSpec& c : spec.cells) {
+            if (c.kind == spread::CellKind::CheckBox)
+                sheet.setCellType(c.col, c.row, spread::CellType::checkBox(0, "", 0, 0, 0));
+            else if (c.kind == spread::CellKind::Number)
+                sheet.setCellType(c.col, c.row, spread::CellType::number(0x200, 2, -1e9, 1e9, false));
+            else if (c.kind == spread::CellKind::Integer)
+                sheet.setCellType(c.col, c.row, spread::CellType::integer(0, -1e9, 1e9));
+            if (!c.text.empty() && c.text[0] == '=') {
+                // Functions the engine must know while compiling; the window
+                // binds them after loading.
+                sheet.addCustomFunction("FROMTABLE", 2, 4, spread::PassReferences, nullptr);
+                ASSERT_TRUE(sheet.setFormula(c.col, c.row, c.text)) << c.text;
+            } else {
+                sheet.setData(c.col, c.row, c.text);
+            }
+        }
+        ASSERT_TRUE(files::writeFile(path(name), sheet.saveToText()));
+    }
+
+    // A caller file whose cell (1, 1) holds `formula`, evaluated in a mode 1
+    // window; answers the data text the window read back.
+    std::string evaluate(const std::string& formula) {
+        writeTable("caller.sss", TableSpec{3, 3, {}, {{1, 1, formula}, {2, 2, "HEA200"}, {3, 3, "200"}}});
+        DlgFormulas dlg;
+        dlg.mode = DlgFormulas::EvaluateCell;
+        dlg.fileName = path("caller.sss");
+        EXPECT_EQ(dlg.doModal(), ui::id::ok);
+        return dlg.evalText.str();
+    }
+
+    std::string printed() const { return cad::printedText(); }
+
+    struct Seen {
+        Kry_Spread* grid;
+        Kry_Spread* current;
+        int mode;
+        Kry_Spread* caller;
+    };
+    fs::path root_;
+    Driver driver;
+    std::vector<Seen> windows;
+    std::function<void(DlgFormulas&)> inspect;
+};
+
+// A profile-like table: titles Name, Height, Weight, Braced; HEA200 twice
+// so that the first row must win.
+TableSpec profiles() {
+    using K = spread::CellKind;
+    return TableSpec{4, 4, {"Name", "Height", "Weight", "Braced"},
+                     {{1, 1, "HEA200"}, {2, 1, "190", K::Number}, {3, 1, "42.3", K::Number}, {4, 1, "1", K::CheckBox},
+                      {1, 2, "IPE300"}, {2, 2, "300", K::Number}, {3, 2, "42.2", K::Number}, {4, 2, "0", K::CheckBox},
+                      {1, 3, "hea200"}, {2, 3, "999", K::Number}, {3, 3, "1", K::Number}, {4, 3, "0", K::CheckBox},
+                      {1, 4, "1"}, {2, 4, "77", K::Integer}, {3, 4, "text"}, {4, 4, "plain"}}};
+}
+
+// ---- ReadTabixFile ---------------------------------------------------------
+
+TEST_F(FormulasTest, ReadTabixFileGivesTitlesAndRowsOfAThreeByTwoFile) {
+    writeTable("small.sss", TableSpec{3, 2, {"A", "B", "C"}, {{1, 1, "Plates"}, {2, 1, "10"}, {3, 1, "x"},
+                                                                 {1, 2, "r2"}, {2, 2, ""}, {3, 2, "z"}}});
+    Kry_String title = "old";
+    Kry_StringArray titles{"stale"};
+    Kry_Array<Kry_StringArray> rows;
+    rows.append(Kry_StringArray{"stale"});
+    ReadTabixFile(path("small.sss"), title, titles, rows);
+    EXPECT_EQ(titles, (Kry_StringArray{"A", "B", "C"}));
+    ASSERT_EQ(rows.length(), 2);
+    EXPECT_EQ(rows[0], (Kry_StringArray{"Plates", "10", "x"}));
+    EXPECT_EQ(rows[1], (Kry_StringArray{"r2", "", "z"}));
+    EXPECT_EQ(title, rows[0][0]);
+    EXPECT_EQ(printed(), "Loading spreadsheet:" + path("small.sss") + "\n");
+}
+
+TEST_F(FormulasTest, ReadTabixFileOnAMissingFileGivesTheDefaultGrid) {
+    Kry_String title = "old";
+    Kry_StringArray titles;
+    Kry_Array<Kry_StringArray> rows;
+    ReadTabixFile(path("missing.sss"), title, titles, rows);
+    EXPECT_EQ(titles.length(), 8);
+    ASSERT_EQ(rows.length(), 10);
+    for (int r = 0; r < rows.length(); ++r) EXPECT_EQ(rows[r], (Kry_StringArray{"", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(title, "");
+}
+
+// ---- Opening --------------------------------------------------------------
+
+TEST_F(FormulasTest, OpeningSetsUpTheDefaultGridAndRegistersTheFunction) {
+    inspect = [](DlgFormulas& dlg) {
+        spread::Sheet& s = dlg.grid.sheet();
+        EXPECT_TRUE(dlg.grid.created);
+        EXPECT_EQ(dlg.item(DlgFormulas::gridPlaceholderId), &dlg.grid);
+        EXPECT_EQ(s.maxCols(), 8);
+        EXPECT_EQ(s.maxRows(), 10);
+        EXPECT_TRUE(s.getBool(12));
+        EXPECT_FALSE(s.getBool(7));
+        EXPECT_EQ(s.visibleColsWanted(), 4);
+        EXPECT_EQ(s.visibleRowsWanted(), 5);
+        // Number cells exactly in (1..6, 1..6).
+        EXPECT_EQ(s.cellTypeCode(1, 1), 14);
+        EXPECT_EQ(s.cellTypeCode(6, 6), 14);
+        EXPECT_EQ(s.cellType(6, 6).decimals, 2);
+        EXPECT_EQ(s.cellType(6, 6).maximum, 9999);
+        EXPECT_EQ(s.cellType(6, 6).minimum, -9999);
+        EXPECT_EQ(s.cellTypeCode(7, 6), 0);
+        EXPECT_EQ(s.cellTypeCode(6, 7), 0);
+        bool bound = false;
+        for (const auto& f : s.customFunctions())
+            if (f.name == "FROMTABLE") bound = f.bound && f.minArgs == 2 && f.maxArgs == 4 && f.flags == 1;
+        EXPECT_TRUE(bound);
+        auto* autoCalc = dlg.itemAs<ui::Button>(DlgFormulas::autoCalculateId);
+        auto* styleDefault = dlg.itemAs<ui::Button>(DlgFormulas::styleDefaultId);
+        ASSERT_TRUE(autoCalc && styleDefault);
+        EXPECT_EQ(autoCalc->check(), ui::CheckState::unchecked);
+        EXPECT_EQ(styleDefault->check(), ui::CheckState::checked);
+        EXPECT_EQ(dlg.text(), "Formulas");
+        EXPECT_EQ(ui::desktop().activeWindow(), &dlg);
+    };
+    DlgFormulas dlg;
+    EXPECT_EQ(dlg.doModal(), ui::id::ok);
+    EXPECT_EQ(printed(), "") << "nothing is loaded without a file name";
+}
+
+TEST_F(FormulasTest, EvaluateTabixOpensTheFixedFileAndRecalculatesItsFirstCell) {
+    files::createFolder("c:\\a\\");
+    spread::Sheet sheet;
+    sheet.setMaxCols(2);
+    sheet.setMaxRows(2);
+    sheet.setData(2, 1, "20");
+    sheet.setData(2, 2, "22");
+    sheet.setFormula(1, 1, "=B1+B2");
+    sheet.setData(1, 1, "stale");  // the stored value must not be what comes back
+    sheet.setFormula(1, 1, "=B1+B2");
+    ASSERT_TRUE(files::writeFile("c:\\a\\t3.sss", sheet.saveToText()));
+    std::string seen;
+    inspect = [&](DlgFormulas& dlg) {
+        seen = dlg.evalText.str();
+        EXPECT_EQ(dlg.itemText(DlgFormulas::fileNameId), "c:\\a\\t3.sss");
+    };
+    EvaluateTabix();
+    EXPECT_EQ(seen, "42");
+    EXPECT_EQ(printed(), "Loading spreadsheet:c:\\a\\t3.sss\n");
+}
+
+// ---- "FROMTABLE" in formulas -----------------------------------------------
+
+// Each case is a formula in cell A1 of a caller whose B2 holds "HEA200", run
+// against the profile table; `shown` is what A1 shows afterwards and `line`
+// the result line on the command line ("" when the call gives no value).
+struct FormCase {
+    const char* what;
+    const char* formula;
+    const char* shown;
+    const char* line;
+};
+
+const FormCase kFormCases[] = {
+    // By address: the value of the named cell, typed by the cell's type.
+    {"number cell gives a double", R"(=FROMTABLE("c:\tables\p.sss", B1))", "190", "Result is double: 190.000000"},
+    {"check box gives a long", R"(=FROMTABLE("c:\tables\p.sss", D1))", "1", "Result is long: 1"},
+    {"unchecked box gives a long 0", R"(=FROMTABLE("c:\tables\p.sss", D2))", "0", "Result is long: 0"},
+    {"integer cell gives a long", R"(=FROMTABLE("c:\tables\p.sss", B4))", "77", "Result is long: 77"},
+    {"other cells give their text", R"(=FROMTABLE("c:\tables\p.sss", A2))", "IPE300", "Result is string: IPE300"},
+    // By key, with each kind of argument.
+    {"key as text", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", "IPE300"))", "42.2",
+     "Result is double: 42.200000"},
+    {"titles and key ignore case", R"(=FROMTABLE("c:\tables\p.sss", "NAME", "weight", "ipe300"))", "42.2",
+     "Result is double: 42.200000"},
+    {"the first matching row wins", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", "hea200"))", "42.3",
+     "Result is double: 42.300000"},
+    {"key from a cell of the caller", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", B2))", "190",
+     "Result is double: 190.000000"},
+    {"key as a number, written as the grid shows it", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", 1))",
+     "text", "Result is string: text"},
+    {"key as a long (a truth value)", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", TRUE))", "text",
+     "Result is string: text"},
+    {"a range keeps the text before it", R"(=FROMTABLE("c:\tables\p.sss", "Name", B2:C3, "IPE300"))", "IPE300",
+     "Result is string: IPE300"},
+    // No value.
+    {"title of another length", R"(=FROMTABLE("c:\tables\p.sss", "Nam", "Weight", "IPE300"))", "", ""},
+    {"key of another length", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", "IPE300 "))", "", ""},
+    {"key in no row", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", "UPN80"))", "", ""},
+    {"first argument a number", R"(=FROMTABLE(12, B1))", "", ""},
+    {"second argument a text, not a reference", R"(=FROMTABLE("c:\tables\p.sss", "B1"))", "", ""},
+    {"table file missing", R"(=FROMTABLE("c:\tables\none.sss", B1))", "", ""},
+    {"argument with an error", R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", 1/0))", "", ""},
+};
+
+TEST_F(FormulasTest, FormsAndArgumentKindsGiveTheirValues) {
+    writeTable("p.sss", profiles());
+    for (const FormCase& c : kFormCases) {
+        SCOPED_TRACE(c.what);
+        cad::clearTranscript();
+        EXPECT_EQ(evaluate(c.formula), c.shown);
+        const std::string out = printed();
+        const std::size_t at = out.find("Result is");
+        if (*c.line) {
+            EXPECT_EQ(out.substr(at == std::string::npos ? out.size() : at), std::string(c.line) + "\n");
+        } else {
+            EXPECT_EQ(at, std::string::npos) << out;
+        }
+        EXPECT_EQ(currentGrid(), nullptr);
+    }
+}
+
+TEST_F(FormulasTest, CopiedFormWritesTheDataTextIntoTheCallersCell) {
+    writeTable("p.sss", profiles());
+    std::string copied, own;
+    inspect = [&](DlgFormulas& dlg) {
+        if (dlg.mode != DlgFormulas::EvaluateCell) return;
+        copied = dlg.grid.sheet().data(3, 1);
+        own = dlg.grid.sheet().data(1, 1);
+    };
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\p.sss", A2, C1))"), "");
+    EXPECT_EQ(copied, "IPE300");
+    EXPECT_EQ(own, "");
+    EXPECT_EQ(printed().find("Result is"), std::string::npos);
+}
+
+// The records as the engine's caller sees them, for each result type and for
+// the fifth argument, which only a direct caller can pass.
+TEST_F(FormulasTest, ResultRecordsCarryTypeAndStatus) {
+    writeTable("p.sss", profiles());
+    auto text = [](const char* t) { spread::ValueRecord r; r.type = spread::ValueRecord::Text; r.text = t; return r; };
+    auto ref = [](int col, int row) {
+        spread::ValueRecord r;
+        r.type = spread::ValueRecord::CellRef;
+        r.col = col;
+        r.row = row;
+        return r;
+    };
+    const std::string table = path("p.sss");
+    struct Case {
+        const char* what;
+        std::vector<spread::ValueRecord> args;
+        int status, type;
+        double number;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"double", {text(table.c_str()), ref(3, 2)}, 0, spread::ValueRecord::Double, 42.2, ""},
+        {"long from a check box", {text(table.c_str()), ref(4, 1)}, 0, spread::ValueRecord::Long, 1, ""},
+        {"text", {text(table.c_str()), text("Name"), text("Braced"), text("1")}, 0, spread::ValueRecord::Text, 0,
+         "plain"},
+        {"five arguments copy by key", {text(table.c_str()), text("Name"), text("Height"), text("IPE300"), ref(3, 1)},
+         2, -1, 0, ""},
+        {"one argument", {text(table.c_str())}, 2, -1, 0, ""},
+    };
+    std::vector<std::string> copies;
+    inspect = [&](DlgFormulas& dlg) {
+        if (dlg.mode != DlgFormulas::EvaluateCell) return;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            spread::ValueRecord result;
+            result.status = spread::ValueRecord::NoValue;
+            EXPECT_TRUE(evaluateFromTable(&dlg.grid, result, c.args));
+            EXPECT_EQ(result.status, c.status);
+            if (c.type >= 0) {
+                EXPECT_EQ(result.type, c.type);
+            }
+            if (c.type == spread::ValueRecord::Double) {
+                EXPECT_DOUBLE_EQ(result.doubleValue, c.number);
+            } else if (c.type == spread::ValueRecord::Long) {
+                EXPECT_EQ(result.longValue, static_cast<int>(c.number));
+            } else if (c.type == spread::ValueRecord::Text) {
+                EXPECT_EQ(result.text, c.text);
+            }
+            EXPECT_EQ(currentGrid(), dlg.callerGrid);
+        }
+        copies.push_back(dlg.grid.sheet().data(3, 1));
+    };
+    evaluate("=1");
+    EXPECT_EQ(copies, (std::vector<std::string>{"300"}));
+}
+
+// ---- Nesting ---------------------------------------------------------------
+
+TEST_F(FormulasTest, NestedTablesRestoreTheCurrentGridAtEveryLevel) {
+    writeTable("a.sss", TableSpec{3, 3, {}, {{3, 2, R"(=FROMTABLE("c:\tables\b.sss", B2))"}}});
+    writeTable("b.sss", TableSpec{2, 2, {}, {{2, 2, "deep"}}});
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\a.sss", C2))"), "deep");
+    // The innermost window is handled first: its opening ends before the
+    // window that called it finishes its own.
+    ASSERT_EQ(windows.size(), 3u);
+    const Seen& b = windows[0];
+    const Seen& a = windows[1];
+    const Seen& top = windows[2];
+    EXPECT_EQ(top.mode, DlgFormulas::EvaluateCell);
+    EXPECT_EQ(top.current, nullptr);
+    EXPECT_EQ(a.mode, DlgFormulas::Lookup);
+    EXPECT_EQ(a.caller, top.grid);
+    EXPECT_EQ(a.current, top.grid);
+    EXPECT_EQ(b.caller, a.grid);
+    EXPECT_EQ(b.current, a.grid);
+    EXPECT_EQ(currentGrid(), nullptr);
+    // Both levels describe their result.
+    const std::string out = printed();
+    EXPECT_NE(out.find("Result is string: deep\nResult is string: deep\n"), std::string::npos) << out;
+}
+
+// Tables that refer back to themselves end at the fixed depth with no value
+// and one line that says why. The calls go by key, so that no table holds a
+// reference cycle of its own (the engine would stop that one by itself).
+struct CycleCase {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> tables;  // name, formula beside the key "k1"
+};
+
+TEST_F(FormulasTest, TablesReferringBackEndWithNoValue) {
+    const std::vector<CycleCase> cases = {
+        {"a table that asks itself", {{"a.sss", R"(=FROMTABLE("c:\tables\a.sss", "K", "V", "k1"))"}}},
+        {"two tables asking each other",
+         {{"a.sss", R"(=FROMTABLE("c:\tables\b.sss", "K", "V", "k1"))"},
+          {"b.sss", R"(=FROMTABLE("c:\tables\a.sss", "K", "V", "k1"))"}}},
+    };
+    for (const CycleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, formula] : c.tables)
+            writeTable(name, TableSpec{2, 2, {"K", "V"}, {{1, 1, "k1"}, {2, 1, formula}}});
+        cad::clearTranscript();
+        windows.clear();
+        EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\a.sss", "K", "V", "k1"))"), "");
+        const std::string out = printed();
+        const std::string line = "FROMTABLE: tables refer to each other more than 8 deep; no value\n";
+        const std::size_t at = out.find(line);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "said more than once:\n" << out;
+        EXPECT_EQ(out.find("Result is"), std::string::npos) << out;
+        EXPECT_EQ(windows.size(), static_cast<std::size_t>(fromtable::kMaxDepth) + 1);
+        EXPECT_EQ(currentGrid(), nullptr);
+    }
+}
+
+// ---- Shared parsed tables --------------------------------------------------
+
+TEST_F(FormulasTest, ALookupSeesTheFileAsItIsNow) {
+    writeTable("p.sss", profiles());
+    const char* formula = R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "IPE300"))";
+    EXPECT_EQ(evaluate(formula), "300");
+    EXPECT_EQ(evaluate(formula), "300");
+    TableSpec changed = profiles();
+    changed.cells[5].text = "310";  // IPE300's height
+    writeTable("p.sss", changed);
+    EXPECT_EQ(evaluate(formula), "310");
+}
+
+TEST_F(FormulasTest, AGridChangedInItsWindowIsNotHandedOn) {
+    writeTable("p.sss", profiles());
+    const char* formula = R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "IPE300"))";
+    // The user recalculates in the lookup window after the program changed
+    // a cell there: the next lookup must read the file again.
+    inspect = [&](DlgFormulas& dlg) {
+        if (dlg.mode != DlgFormulas::Lookup) return;
+        dlg.grid.ssSetData(2, 2, "tampered");
+        EXPECT_TRUE(driver.click(dlg, DlgFormulas::recalculateId));
+    };
+    EXPECT_EQ(evaluate(formula), "300");
+    inspect = nullptr;
+    EXPECT_EQ(evaluate(formula), "300");
+}
+
+}  // namespace
