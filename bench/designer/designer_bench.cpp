@@ -25,7 +25,7 @@ struct Library {
         if (!::mkdtemp(templ.data())) std::abort();
         native = templ;
         files::setDriveRoot(native + "/drives");
-        std::filesystem::create_directories(native + "/drives/c/lib/Dialog Templates/Dialog Design/many");
+        std::filesystem::create_directories(native + "/drives/c/lib/Dialog Templates/Dialog Design/many/odd");
         std::ofstream(native + "/kryv6.cfg") << "krylib=C:\\lib\\\n";
         gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
         root = getDesignerRootFolder().str();
