@@ -148,7 +148,12 @@ public:
             return refuse(systemPath, "a module is a file with the extension \".arx\"");
         if (!files::isFile(systemPath)) return refuse(systemPath, "there is no such file");
         const std::string native = files::toNative(systemPath);
-        void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Unloading ends the module's life (its unload message, its commands,
+        // its entry in the list) but leaves its code mapped: the window
+        // layer keeps routines that modules and their libraries register
+        // (window classes, paint routines) and cannot take them back, and
+        // those must stay callable until the process ends.
+        void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle) {
             const char* why = dlerror();
             return refuse(systemPath, std::string("it is not a module (") + (why ? why : "unreadable") + ")");

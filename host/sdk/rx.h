@@ -62,9 +62,11 @@ public:
     // stays loaded. Loading a loaded module again changes nothing and
     // answers true. `printIt` adds a line for a successful load.
     virtual bool loadModule(const char* path, bool printIt) = 0;
-    // Sends kUnloadAppMsg and unloads. False, with a line, for a module that
-    // is not loaded or is still locked (modules are locked until they call
-    // unlockApplication).
+    // Sends kUnloadAppMsg and unloads: the module's commands are removed and
+    // it is no longer loaded; its code stays mapped until the process ends,
+    // so that loading it again finds its static data as the unload left it.
+    // False, with a line, for a module that is not loaded or is still
+    // locked (modules are locked until they call unlockApplication).
     virtual bool unloadModule(const char* nameOrPath, bool printIt) = 0;
     virtual bool isModuleLoaded(const char* nameOrPath) const = 0;
     // Names of the loaded modules in load order.

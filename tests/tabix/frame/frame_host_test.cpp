@@ -202,6 +202,19 @@ TEST(TabixFrameHost, UnloadRemovesTheCommandGroupAndClosesEveryDialogAndTheEdito
     EXPECT_EQ(tail.find("Tabix.arx ("), std::string::npos) << run.output;
 }
 
+TEST(TabixFrameHost, ModuleLoadedAgainAfterAnUnloadStartsWithAnEmptyRegistry) {
+    TempFolder folder;
+    const HostRun run = runScript(folder,
+                                  "MACROOPEN 1 Before\nMACROOPEN 1 Second\nUNLOADMODULE Tabix.arx\n"
+                                  "LOADMODULE \"" + host_test::modulesFolder() + "Tabix.arx\"\n"
+                                  "MACROOPEN 1 After\nWINDOWS\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(registryEvents(run.output), (std::vector<std::string>{"open 0", "open 1", "open 0"})) << run.output;
+    const std::string tail = after(run.output, "Command: WINDOWS");
+    EXPECT_NE(tail.find("Window \"After\""), std::string::npos) << run.output;
+    EXPECT_EQ(tail.find("Window \"Before\""), std::string::npos) << run.output;
+}
+
 TEST(TabixFrameHost, GetDlgMacroDataCopiesTheOpenDialogsDataAndRefusesUnknownNumbers) {
     TempFolder folder;
     const HostRun run = runScript(folder, "MACROOPEN 1 Beam\nMACRODATA 0\nMACRODATA 1\n");
