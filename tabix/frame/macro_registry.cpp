@@ -96,7 +96,11 @@ bool StartDlgMacroModeless(bool keepFocus, MacroData& data, int& number) {
     }
     dialog->setVisible(true);
     tabix::macroDialogRegistry()[size_t(number)] = dialog;
-    if (!keepFocus && main) main->setFocus();
+    if (!keepFocus && main) {
+        main->setFocus();
+        // The focus moves, the dialog stays in front of the drawing.
+        dialog->bringToTop();
+    }
     return true;
 }
 
@@ -147,7 +151,10 @@ bool StartDlgEditConstraints(EditConstrData& data) {
     editor->data = data;
     editor->modeless = true;
     if (editor->createModeless(main)) editor->setVisible(true);
-    if (main) main->setFocus();
+    if (main) {
+        main->setFocus();
+        editor->bringToTop();
+    }
     return true;
 }
 
