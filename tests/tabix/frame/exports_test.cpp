@@ -74,6 +74,7 @@ const std::set<std::string> kRequired = {
     "StartDlgEditConstrModal(EditConstrData&)",
     "StartDlgEditConstraints(EditConstrData&)",
     "EndDlgEditConstraints()",
+    "StartEditProfCutsDlg(DlgProfCutsData&)",
 };
 
 // The part of a demangled name before its parameter list.
