@@ -118,7 +118,7 @@ bool DlgFormulas::onInitDialog() {
     grid.ssSetCellTypeRange(1, 1, 6, 6, spread::CellType::number(0x10000200, 2, -9999, 9999, true));
 
     if (!fileName.isEmpty()) {
-        fromtable::loadTable(grid.sheet(), fileName.str());
+        if (fromtable::loadTable(grid.sheet(), fileName.str())) sourceFile_ = fileName.str();
         acutPrintf("Loading spreadsheet:%s\n", fileName.c_str());
         // Loading replaces the grid's functions.
         registerFromTable(grid);
@@ -171,28 +171,42 @@ void DlgFormulas::runLookup() {
     if (!lookupResult || !lookupArgs || !callerGrid || lookupArgCount < 1) return;
     const std::span<const spread::ValueRecord> args(lookupArgs, static_cast<std::size_t>(lookupArgCount));
     if (!fromtable::usableArguments(args)) return;
-    if (!loadLookupTable(args[0].text)) return;
+    const std::string table = tablePath(args[0].text);
+    if (!loadLookupTable(table)) return;
+    sourceFile_ = table;
     // Tables may use "FROMTABLE" themselves.
     registerFromTable(grid);
 
-    spread::Sheet& table = grid.sheet();
+    spread::Sheet& sheet = grid.sheet();
     int col = 0, row = 0;
-    if (!fromtable::findCell(table, callerGrid->sheet(), args, col, row)) return;
-    table.recalcCell(col, row);
+    if (!fromtable::findCell(sheet, callerGrid->sheet(), args, col, row)) return;
+    sheet.recalcCell(col, row);
 
     if (fromtable::isCopyForm(args.size())) {
         const spread::ValueRecord& target = args.back();
         if (target.type != spread::ValueRecord::CellRef) return;
-        callerGrid->ssSetData(target.col, target.row, table.data(col, row));
+        callerGrid->ssSetData(target.col, target.row, sheet.data(col, row));
         for (DlgFormulas* w : OpenWindows)
             if (&w->grid == callerGrid) w->loaded_.changed = true;
         return;
     }
     // A formula that itself came out without a value (a lookup that gave
     // none, deeper down) passes that on rather than an empty text.
-    if (table.hasFormula(col, row) && table.cellValue(col, row).type == spread::Value::Type::Empty) return;
-    fromtable::readResult(table, col, row, *lookupResult);
+    if (sheet.hasFormula(col, row) && sheet.cellValue(col, row).type == spread::Value::Type::Empty) return;
+    fromtable::readResult(sheet, col, row, *lookupResult);
     fromtable::printResult(*lookupResult);
+}
+
+std::string DlgFormulas::tablePath(const std::string& name) const {
+    const bool absolute = name.find(':') != std::string::npos || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+    if (absolute) return name;
+    for (const DlgFormulas* w : OpenWindows) {
+        if (&w->grid != callerGrid || w->sourceFile_.empty()) continue;
+        const std::size_t cut = w->sourceFile_.find_last_of("\\/");
+        if (cut == std::string::npos) return name;
+        return w->sourceFile_.substr(0, cut + 1) + name;
+    }
+    return name;
 }
 
 bool DlgFormulas::gridUntouched() const {
@@ -258,7 +272,9 @@ void DlgFormulas::onSave() {
 }
 
 void DlgFormulas::onLoad() {
-    if (!fromtable::loadTable(grid.sheet(), itemText(fileNameId))) acutPrintf("Load failed\n");
+    const std::string name = itemText(fileNameId);
+    if (fromtable::loadTable(grid.sheet(), name)) sourceFile_ = name;
+    else acutPrintf("Load failed\n");
     registerFromTable(grid);
 }
 

@@ -77,6 +77,10 @@ private:
     void onRecalculate();
     // Whether the grid still looks as the table file it was loaded from.
     bool gridUntouched() const;
+    // The table file a lookup reads: a name without a drive or a leading
+    // separator is taken beside the file the caller's grid came from, so
+    // that tables in one folder can name each other wherever it lies.
+    std::string tablePath(const std::string& name) const;
 
     // What the shared parsed table needs to come back: the file it came from,
     // its bytes, and the grid's view state right after loading.
@@ -93,6 +97,8 @@ private:
         bool options[spread::option::Count] = {};
     };
     LoadedTable loaded_;
+    // The file the grid was last loaded from (system path), "" when none.
+    std::string sourceFile_;
 };
 
 // ---- Module-wide state -----------------------------------------------------

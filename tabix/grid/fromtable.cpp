@@ -149,6 +149,7 @@ void printResult(const spread::ValueRecord& result) {
 // ---- Parsed tables shared between lookups ---------------------------------
 
 bool TableCache::take(const std::string& key, std::string_view bytes, spread::Sheet& into) {
+    if (!enabled_) return false;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->key != key) continue;
         if (!it->sheet || it->bytes != bytes) return false;
@@ -161,6 +162,7 @@ bool TableCache::take(const std::string& key, std::string_view bytes, spread::Sh
 }
 
 void TableCache::give(const std::string& key, std::string bytes, spread::Sheet&& sheet) {
+    if (!enabled_) return;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->key == key) {
             entries_.erase(it);

@@ -119,6 +119,12 @@ public:
     void give(const std::string& key, std::string bytes, spread::Sheet&& sheet);
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
+    // Off, every lookup parses its file again (for measuring what sharing
+    // saves); switching off empties the cache.
+    void setEnabled(bool on) {
+        enabled_ = on;
+        if (!on) clear();
+    }
 
 private:
     struct Entry {
@@ -127,6 +133,7 @@ private:
         std::unique_ptr<spread::Sheet> sheet;
     };
     std::list<Entry> entries_;  // most recently used first
+    bool enabled_ = true;
 };
 
 TableCache& tableCache();

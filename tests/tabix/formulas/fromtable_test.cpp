@@ -426,4 +426,116 @@ TEST_F(FormulasTest, AGridChangedInItsWindowIsNotHandedOn) {
     EXPECT_EQ(evaluate(formula), "300");
 }
 
+// ---- Window buttons --------------------------------------------------------
+
+TEST_F(FormulasTest, ButtonsSwitchStylesCalculateSaveAndLoad) {
+    writeTable("sheet.sss", TableSpec{4, 5, {}, {{2, 1, "2"}, {2, 2, "3"}, {4, 1, "=B1+B2"}, {4, 2, "=B1*2"},
+                                                  {4, 3, "=SUM(B1:B2)"}, {4, 4, "=$B$2"}, {1, 5, "keep"}}});
+    writeTable("p.sss", profiles());
+    writeTable("lookup.sss", TableSpec{2, 2, {}, {{1, 1, R"(=FROMTABLE("c:\tables\p.sss", A2))"}}});
+    inspect = [&](DlgFormulas& dlg) {
+        if (dlg.mode != DlgFormulas::EvaluateCell) return;
+        spread::Sheet& s = dlg.grid.sheet();
+        auto column1 = [&] {
+            std::vector<std::string> out;
+            for (int r = 1; r <= 5; ++r) out.push_back(s.data(1, r));
+            return out;
+        };
+        // Reference styles: the sample formulas of column 4 appear in column
+        // 1 as written in the style; an empty fifth leaves row 5 alone.
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::styleA1Id));
+        EXPECT_EQ(s.refStyle(), spread::RefStyle::A1);
+        EXPECT_EQ(column1(), (std::vector<std::string>{"=B1+B2", "=B1*2", "=SUM(B1:B2)", "=$B$2", "keep"}));
+        EXPECT_NEAR(s.colWidth(1), dlg.grid.maxTextWidth(1), 0.2);
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::styleR1C1Id));
+        EXPECT_EQ(s.refStyle(), spread::RefStyle::R1C1);
+        EXPECT_EQ(column1(), (std::vector<std::string>{"=RC[-2]+R[1]C[-2]", "=R[-1]C[-2]*2", "=SUM(R[-2]C[-2]:R[-1]C[-2])",
+                                                       "=R2C2", "keep"}));
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::styleDefaultId));
+        EXPECT_EQ(s.refStyle(), spread::RefStyle::Default);
+        EXPECT_EQ(s.data(1, 1), "=B1+B2");
+
+        // Automatic calculation on disables Recalculate, off enables it.
+        auto* autoCalc = dlg.itemAs<ui::Button>(DlgFormulas::autoCalculateId);
+        ASSERT_NE(autoCalc, nullptr);
+        ASSERT_TRUE(driver.check(*autoCalc, ui::CheckState::checked));
+        EXPECT_TRUE(s.getBool(spread::option::AutoCalc));
+        EXPECT_FALSE(dlg.item(DlgFormulas::recalculateId)->isEnabled());
+        ASSERT_TRUE(driver.check(*autoCalc, ui::CheckState::unchecked));
+        EXPECT_FALSE(s.getBool(spread::option::AutoCalc));
+        EXPECT_TRUE(dlg.item(DlgFormulas::recalculateId)->isEnabled());
+
+        // Recalculate brings a formula up to date with a changed cell.
+        dlg.grid.ssSetData(2, 1, "10");
+        EXPECT_EQ(s.data(4, 1), "5");
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::recalculateId));
+        EXPECT_EQ(s.data(4, 1), "13");
+
+        // Save under the name in the field; a folder that does not exist fails.
+        dlg.setItemText(DlgFormulas::fileNameId, path("saved.sss"));
+        cad::clearTranscript();
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::saveId));
+        EXPECT_EQ(printed(), "");
+        spread::Sheet back;
+        ASSERT_TRUE(fromtable::loadTable(back, path("saved.sss")));
+        EXPECT_EQ(back.data(2, 1), "10");
+        EXPECT_EQ(back.formula(4, 1), "=B1+B2");
+        dlg.setItemText(DlgFormulas::fileNameId, "c:\\nowhere\\saved.sss");
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::saveId));
+        EXPECT_EQ(printed(), "Save failed\n");
+
+        // Load: the loaded table's lookups work again after a recalculation.
+        dlg.setItemText(DlgFormulas::fileNameId, path("lookup.sss"));
+        cad::clearTranscript();
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::loadId));
+        EXPECT_EQ(printed(), "");
+        EXPECT_EQ(s.maxCols(), 2);
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::recalculateId));
+        EXPECT_EQ(s.data(1, 1), "IPE300");
+        EXPECT_EQ(currentGrid(), nullptr);
+        dlg.setItemText(DlgFormulas::fileNameId, path("missing.sss"));
+        cad::clearTranscript();
+        ASSERT_TRUE(driver.click(dlg, DlgFormulas::loadId));
+        EXPECT_EQ(printed(), "Load failed\n");
+        EXPECT_EQ(s.maxCols(), 2) << "a failed load leaves the grid as it was";
+    };
+    DlgFormulas dlg;
+    dlg.fileName = path("sheet.sss");
+    EXPECT_EQ(dlg.doModal(), ui::id::ok);
+}
+
+// ---- The sample library's tables -------------------------------------------
+
+// The weights table looks its profiles up in the table beside it by a name
+// without a folder, wherever the library lies.
+TEST_F(FormulasTest, SampleWeightsTableLooksUpTheProfilesBesideIt) {
+    const fs::path samples = fs::path(ARDOVAN_SOURCE_DIR) / "examples" / "library" / "sheets";
+    ASSERT_TRUE(files::createFolder("d:\\library\\sheets\\"));
+    for (const char* name : {"profiles.sss", "weights.sss"})
+        ASSERT_TRUE(files::copyFile(files::toSystem((samples / name).string()), std::string("d:\\library\\sheets\\") + name));
+
+    Kry_String title;
+    Kry_StringArray titles;
+    Kry_Array<Kry_StringArray> rows;
+    ReadTabixFile("d:\\library\\sheets\\profiles.sss", title, titles, rows);
+    EXPECT_EQ(titles, (Kry_StringArray{"Name", "Height", "Width", "Web", "Flange", "Weight"}));
+    ASSERT_EQ(rows.length(), 10);
+    EXPECT_EQ(title, "HEA100");
+
+    struct Case {
+        int col, row;
+        const char* shown;
+    };
+    // Total weight of 6 m HEA200; the lower-case "hea100" row; the height
+    // of the profile table's fifth row by address.
+    for (const Case& c : {Case{4, 1, "253.8"}, Case{3, 3, "16.7"}, Case{5, 1, "190"}}) {
+        DlgFormulas dlg;
+        dlg.fileName = "d:\\library\\sheets\\weights.sss";
+        dlg.evalCol = c.col;
+        dlg.evalRow = c.row;
+        EXPECT_EQ(dlg.doModal(), ui::id::ok);
+        EXPECT_EQ(dlg.evalText, c.shown) << c.col << "," << c.row;
+    }
+}
+
 }  // namespace
