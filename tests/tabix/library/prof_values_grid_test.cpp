@@ -4,6 +4,7 @@
 #include "tabix/grid/kry_spread.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
+#include "ui/testing/driver.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ protected:
         ui::desktop().reset();
         LibraryFixture::TearDown();
     }
+    // Answers any modal window and keeps the desktop on its virtual clock.
+    ui::testing::Driver driver;
     ui::Dialog dialog;
     Kry_Spread grid;
 };
