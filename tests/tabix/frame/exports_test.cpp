@@ -61,6 +61,13 @@ const std::map<std::string, std::set<std::string>> kDocumentedClasses = {
     {"VhLookUpDlgData", {}},
 };
 
+// Bases of exported classes whose type information travels with them, so
+// that a caller can catch or cast through the base: their vtable and type
+// information only, no members.
+const std::set<std::string> kExportedBases = {
+    "Kry_ListOutputCallback",  // the core library's list receiver that VhTabixBillOutput implements
+};
+
 // What the module exports now, with full signatures: each launcher that a
 // part of the module implements gets its line here.
 const std::set<std::string> kRequired = {
@@ -93,7 +100,10 @@ std::string nameOf(const std::string& demangled) {
 
 bool isDocumented(const std::string& demangled) {
     for (const char* prefix : {"vtable for ", "typeinfo for ", "typeinfo name for "})
-        if (demangled.rfind(prefix, 0) == 0) return kDocumentedClasses.count(demangled.substr(std::strlen(prefix))) > 0;
+        if (demangled.rfind(prefix, 0) == 0) {
+            const std::string cls = demangled.substr(std::strlen(prefix));
+            return kDocumentedClasses.count(cls) > 0 || kExportedBases.count(cls) > 0;
+        }
     const std::string name = nameOf(demangled);
     const size_t scope = name.rfind("::");
     if (scope == std::string::npos) return kDocumentedFunctions.count(name) > 0;
@@ -180,6 +190,8 @@ TEST(TabixExports, NamesAreReadWithoutTheirParameters) {
     EXPECT_FALSE(isDocumented("Kry_DesignerControl::helper()"));
     EXPECT_FALSE(isDocumented("DlgMacro::closeDialog()"));
     EXPECT_FALSE(isDocumented("vtable for DlgMacro"));
+    EXPECT_TRUE(isDocumented("typeinfo for Kry_ListOutputCallback"));
+    EXPECT_FALSE(isDocumented("Kry_ListOutputCallback::onAddRow(Kry_StringArray const&)"));
 }
 
 TEST(TabixExports, DynamicSymbolTableHoldsOnlyDocumentedExportsAndEveryImplementedOne) {
