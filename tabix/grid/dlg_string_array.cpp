@@ -59,6 +59,9 @@ void DlgStringArrayGrid::setUpGrid() {
 }
 
 void DlgStringArrayGrid::onOK() {
+    // The editor stays open as the focus leaves the grid (option 13); what
+    // was typed into it belongs to the rows handed back.
+    if (grid.created) grid.setEditMode(false, true);
     rows.clear();
     Kry_String text;
     for (int r = 1; r <= grid.rowCount(); ++r) {
