@@ -59,6 +59,8 @@ bool erasePreviews(AcDbObjectId cut) {
 
 }  // namespace
 
+DlgProfCutsData::~DlgProfCutsData() = default;
+
 AcDbObjectId DlgProfCutsData::liveCut(int index) const {
     if (index < 0 || index >= int(cutIds.size())) return AcDbObjectId::kNull;
     const AcDbObjectId id = cutIds[size_t(index)];

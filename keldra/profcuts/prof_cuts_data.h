@@ -29,7 +29,8 @@ public:
     explicit DlgProfCutsData(AcDbObjectId profileId) : profile(profileId) {}
     DlgProfCutsData(const DlgProfCutsData&) = default;
     DlgProfCutsData& operator=(const DlgProfCutsData&) = default;
-    virtual ~DlgProfCutsData() = default;
+    // Defined in the library, so that the class's virtual table lives there once.
+    virtual ~DlgProfCutsData();
 
     // The profile whose cuts are listed.
     AcDbObjectId profile;
