@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "text_layout.h"
 #include "ui/font.h"
@@ -49,6 +50,27 @@ PangoLayout* newLayout(const Font& font, std::string_view text) {
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     pango_layout_set_text(layout, text.data(), int(std::min<size_t>(text.size(), 1 << 20)));
     return layout;
+}
+
+PangoLayout* sharedLayout(const Font& font, std::string_view text) {
+    constexpr size_t kLongest = 256;
+    constexpr size_t kMostEntries = 4096;
+    if (text.size() > kLongest) return newLayout(font, text);
+    static std::unordered_map<std::string, PangoLayout*> cache;
+    std::string key = font.face;
+    key += '\0';
+    key += std::to_string(font.height) + ',' + std::to_string(font.weight) + (font.italic ? "i" : "n");
+    key += '\0';
+    key.append(text);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kMostEntries) {
+            for (auto& [k, layout] : cache) g_object_unref(layout);
+            cache.clear();
+        }
+        it = cache.emplace(std::move(key), newLayout(font, text)).first;
+    }
+    return PANGO_LAYOUT(g_object_ref(it->second));
 }
 
 void layoutSize(PangoLayout* layout, int& width, int& height, int& ascent) {
@@ -112,7 +134,7 @@ FontMetrics fontMetrics(const Font& font) {
 }
 
 Size textExtent(const Font& font, std::string_view text) {
-    PangoLayout* layout = detail::newLayout(font, text);
+    PangoLayout* layout = detail::sharedLayout(font, text);
     int width = 0, height = 0, ascent = 0;
     detail::layoutSize(layout, width, height, ascent);
     g_object_unref(layout);

@@ -196,10 +196,7 @@ void paintPushFace(DeviceContext& dc, const Button& b, bool down) {
     // A latched push-like box shows a lighter, checkered face.
     dc.fillRect(r, face);
     if (latched || mixed) {
-        Rect in = r.inflate(-2, -2);
-        dc.fillRect(in, sys(SystemColor::buttonHighlight));
-        for (int y = in.top; y < in.bottom; ++y)
-            for (int x = in.left + ((y - in.top) & 1); x < in.right; x += 2) dc.fillRect({x, y, x + 1, y + 1}, face);
+        dc.fillChecker(r.inflate(-2, -2), face, sys(SystemColor::buttonHighlight));
     }
     Rect body = r;
     if (b.isDefault() && pushButton) {
@@ -242,27 +239,42 @@ void paintMarkBox(DeviceContext& dc, const Button& b, const Rect& box) {
     bool enabled = b.isEnabled();
     Color field = sys(pressed || !enabled ? SystemColor::buttonFace : SystemColor::window);
     if (b.isRadio()) {
-        dc.fillEllipse(box, field);
-        dc.arc(box, 135, 315, sys(SystemColor::buttonShadow));
-        dc.arc(box, -45, 135, sys(SystemColor::buttonHighlight));
-        Rect inner = box.inflate(-1, -1);
-        dc.arc(inner, 135, 315, sys(SystemColor::buttonDarkShadow));
-        dc.arc(inner, -45, 135, sys(SystemColor::buttonFace));
-        if (b.check() == CheckState::checked) {
-            Point m = box.center();
-            dc.fillEllipse({m.x - 2, m.y - 2, m.x + 2, m.y + 2},
-                           sys(enabled ? SystemColor::windowText : SystemColor::grayText));
+        // The classic twelve-pixel circle, pixel by pixel: s shadow, d dark
+        // shadow, h highlight, f face, w the field, x the dot when checked.
+        static constexpr const char* kRadio[12] = {
+            "....ssss....", "..ssddddss..", ".sddwwwwddh.", ".sdwwwwwwfh.", "sdwwwxxwwwfh", "sdwwxxxxwwfh",
+            "sdwwxxxxwwfh", "sdwwwxxwwwfh", ".sdwwwwwwfh.", ".sffwwwwffh.", "..hhffffhh..", "....hhhh....",
+        };
+        Color dot = b.check() == CheckState::checked ? sys(enabled ? SystemColor::windowText : SystemColor::grayText)
+                                                     : field;
+        for (int y = 0; y < 12; ++y) {
+            // Runs of one colour become one rectangle each.
+            for (int x = 0; x < 12;) {
+                char k = kRadio[y][x];
+                int end = x + 1;
+                while (end < 12 && kRadio[y][end] == k) ++end;
+                Color c{};
+                bool paint = true;
+                switch (k) {
+                case 's': c = sys(SystemColor::buttonShadow); break;
+                case 'd': c = sys(SystemColor::buttonDarkShadow); break;
+                case 'h': c = sys(SystemColor::buttonHighlight); break;
+                case 'f': c = sys(SystemColor::buttonFace); break;
+                case 'w':
+                case ' ': c = field; break;
+                case 'x': c = dot; break;
+                default: paint = false; break;
+                }
+                if (paint) dc.fillRect({box.left + x, box.top + y, box.left + end, box.top + y + 1}, c);
+                x = end;
+            }
         }
         return;
     }
     bool mixed = b.check() == CheckState::indeterminate;
     // The third state: a grey mark on a checkered field.
-    dc.fillRect(box, mixed ? sys(SystemColor::buttonHighlight) : field);
-    if (mixed) {
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left + ((y - box.top) & 1); x < box.right; x += 2)
-                dc.fillRect({x, y, x + 1, y + 1}, sys(SystemColor::buttonFace));
-    }
+    if (mixed) dc.fillChecker(box, sys(SystemColor::buttonFace), sys(SystemColor::buttonHighlight));
+    else dc.fillRect(box, field);
     sunkenEdge(dc, box);
     if (b.check() != CheckState::unchecked)
         checkGlyph(dc, {box.left + 3, box.top + 3},
@@ -590,7 +602,12 @@ void paintFrame(DeviceContext& dc, const Window& w) {
         dc.draw3dRect(all, sys(SystemColor::buttonShadow), sys(SystemColor::buttonHighlight));
         return;
     }
-    dc.fillRect(all, sys(SystemColor::buttonFace));
+    // Only the frame: the client area is the window's own to erase.
+    Color face = sys(SystemColor::buttonFace);
+    dc.fillRect({0, 0, all.right, in.top}, face);
+    dc.fillRect({0, all.bottom - in.bottom, all.right, all.bottom}, face);
+    dc.fillRect({0, in.top, in.left, all.bottom - in.bottom}, face);
+    dc.fillRect({all.right - in.right, in.top, all.right, all.bottom - in.bottom}, face);
     dc.draw3dRect(all, sys(SystemColor::buttonFace), sys(SystemColor::buttonDarkShadow));
     dc.draw3dRect(all.inflate(-1, -1), sys(SystemColor::buttonHighlight), sys(SystemColor::buttonShadow));
     if (!w.hasStyle(style::caption)) return;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <string>
 
 #include "io.h"
@@ -86,9 +88,86 @@ Bitmap bitmapFrom(cairo_surface_t* s) {
 
 }  // namespace
 
+namespace {
+
+// One line of text drawn once into an alpha mask and kept: a dialog shows
+// the same labels on every paint, and laying out and rasterising text is
+// most of what painting costs.
+struct TextMask {
+    cairo_surface_t* surface = nullptr;
+    int width = 0, height = 0;  // the logical box the text is placed by
+    int dx = 0, dy = 0;         // where the mask lies relative to that box
+};
+
+PangoLayout* wrappedLayout(std::string_view text, const Font& font, int width, TextAlign align);
+
+// `wrapWidth` 0 lays out one line; otherwise words wrap at that width.
+const TextMask& textMask(const Font& font, std::string_view text, int wrapWidth = 0,
+                         TextAlign align = TextAlign::left) {
+    constexpr size_t kLongest = 256;
+    constexpr size_t kMostEntries = 2048;
+    static std::unordered_map<std::string, TextMask> cache;
+    static TextMask uncached;
+    std::string key = font.face;
+    key += '\0';
+    key += std::to_string(font.height) + ',' + std::to_string(font.weight) + (font.italic ? "i" : "n");
+    key += '\0';
+    if (wrapWidth > 0) key += std::to_string(wrapWidth) + (align == TextAlign::left ? "l" : align == TextAlign::center ? "c" : "r");
+    key += '\0';
+    key.append(text.substr(0, std::min(text.size(), size_t(1) << 20)));
+    if (text.size() <= kLongest) {
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        if (cache.size() >= kMostEntries) {
+            for (auto& [k, m] : cache) cairo_surface_destroy(m.surface);
+            cache.clear();
+        }
+    }
+    PangoLayout* layout = wrapWidth > 0 ? wrappedLayout(text, font, wrapWidth, align) : detail::sharedLayout(font, text);
+    int w = 0, h = 0, ascent = 0;
+    detail::layoutSize(layout, w, h, ascent);
+    if (wrapWidth > 0) w = wrapWidth;
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    TextMask m;
+    m.width = w;
+    m.height = h;
+    // Ink may reach outside the logical box (italics, accents).
+    int left = std::min(0, ink.x), top = std::min(0, ink.y);
+    int right = std::max(w, ink.x + ink.width), bottom = std::max(h, ink.y + ink.height);
+    m.dx = left;
+    m.dy = top;
+    int mw = std::clamp(right - left, 1, 8192), mh = std::clamp(bottom - top, 1, 2048);
+    m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
+    cairo_t* cr = cairo_create(m.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_move_to(cr, -left, -top);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(m.surface);
+    g_object_unref(layout);
+    if (text.size() <= kLongest) return cache.emplace(std::move(key), m).first->second;
+    // A long text is drawn once and not kept.
+    if (uncached.surface) cairo_surface_destroy(uncached.surface);
+    uncached = m;
+    return uncached;
+}
+
+}  // namespace
+
 struct DeviceContext::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The origin and clip in device pixels, kept beside cairo's own so that
+    // opaque rectangles, most of what a dialog is made of, go straight into
+    // the pixels: a cairo fill costs far more than the few pixels it sets.
+    struct State {
+        Point origin;
+        Rect clip;
+    };
+    std::vector<State> states;
+    State now;
 };
 
 DeviceContext::DeviceContext(Size size) : impl_(std::make_unique<Impl>()) {
@@ -96,6 +175,7 @@ DeviceContext::DeviceContext(Size size) : impl_(std::make_unique<Impl>()) {
     if (int64_t(size_.width) * size_.height > kMaxBitmapPixels) size_ = {};
     impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size_.width, size_.height);
     impl_->cr = cairo_create(impl_->surface);
+    impl_->now = {{0, 0}, {0, 0, size_.width, size_.height}};
     cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);
     setColor(impl_->cr, Color::fromRgb(0xFFFFFF));
     cairo_paint(impl_->cr);
@@ -106,17 +186,46 @@ DeviceContext::~DeviceContext() {
     cairo_surface_destroy(impl_->surface);
 }
 
-void DeviceContext::save() { cairo_save(impl_->cr); }
-void DeviceContext::restore() { cairo_restore(impl_->cr); }
-void DeviceContext::translate(Point offset) { cairo_translate(impl_->cr, offset.x, offset.y); }
+void DeviceContext::save() {
+    cairo_save(impl_->cr);
+    impl_->states.push_back(impl_->now);
+}
+
+void DeviceContext::restore() {
+    cairo_restore(impl_->cr);
+    if (impl_->states.empty()) return;
+    impl_->now = impl_->states.back();
+    impl_->states.pop_back();
+}
+
+void DeviceContext::translate(Point offset) {
+    cairo_translate(impl_->cr, offset.x, offset.y);
+    impl_->now.origin = {impl_->now.origin.x + offset.x, impl_->now.origin.y + offset.y};
+}
 
 void DeviceContext::clip(const Rect& r) {
+    cairo_new_path(impl_->cr);
     cairo_rectangle(impl_->cr, r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
     cairo_clip(impl_->cr);
+    impl_->now.clip = impl_->now.clip.intersect(r.offset(impl_->now.origin.x, impl_->now.origin.y));
 }
 
 void DeviceContext::fillRect(const Rect& r, Color color) {
     if (r.isEmpty()) return;
+    if (color.a == 255 && impl_->surface && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS) {
+        Rect d = r.offset(impl_->now.origin.x, impl_->now.origin.y).intersect(impl_->now.clip);
+        if (d.isEmpty()) return;
+        cairo_surface_flush(impl_->surface);
+        unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+        int stride = cairo_image_surface_get_stride(impl_->surface);
+        uint32_t v = color.argb();
+        for (int y = d.top; y < d.bottom; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+            std::fill(row + d.left, row + d.right, v);
+        }
+        cairo_surface_mark_dirty_rectangle(impl_->surface, d.left, d.top, d.width(), d.height());
+        return;
+    }
     setColor(impl_->cr, color);
     cairo_rectangle(impl_->cr, r.left, r.top, r.width(), r.height());
     cairo_fill(impl_->cr);
@@ -149,22 +258,22 @@ void DeviceContext::line(Point from, Point to, Color color) {
 void DeviceContext::drawText(const Rect& r, std::string_view text, const Font& font, Color color,
                              TextAlign align) {
     if (text.empty()) return;
-    PangoLayout* layout = detail::newLayout(font, text);
-    int w = 0, h = 0, ascent = 0;
-    detail::layoutSize(layout, w, h, ascent);
+    const TextMask& mask = textMask(font, text);
+    int w = mask.width, h = mask.height;
     int x = r.left;
     if (align == TextAlign::center) x = r.left + (r.width() - w) / 2;
     if (align == TextAlign::right) x = r.right - w;
     int y = r.top + (r.height() - h) / 2;
+    // Nothing of it would show: skip the compositing.
+    Rect device = Rect::fromSize(x, y, w, h).intersect(r).offset(impl_->now.origin.x, impl_->now.origin.y);
+    if (device.intersect(impl_->now.clip).isEmpty() || !mask.surface) return;
     cairo_save(impl_->cr);
+    cairo_new_path(impl_->cr);
     cairo_rectangle(impl_->cr, r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
     cairo_clip(impl_->cr);
     setColor(impl_->cr, color);
-    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_GRAY);
-    cairo_move_to(impl_->cr, x, y);
-    pango_cairo_show_layout(impl_->cr, layout);
+    cairo_mask_surface(impl_->cr, mask.surface, x + mask.dx, y + mask.dy);
     cairo_restore(impl_->cr);
-    g_object_unref(layout);
 }
 
 void DeviceContext::focusRect(const Rect& r, Color color) {
@@ -178,6 +287,31 @@ void DeviceContext::focusRect(const Rect& r, Color color) {
         fillRect({r.left, y, r.left + 1, y + 1}, color);
         if (((y - r.top) + (r.width() - 1)) % 2 == 0) fillRect({r.right - 1, y, r.right, y + 1}, color);
     }
+}
+
+void DeviceContext::fillChecker(const Rect& r, Color a, Color b) {
+    if (r.isEmpty()) return;
+    // A 2x2 tile repeated, aligned to the device pixel grid of `r`.
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    cairo_surface_flush(tile);
+    auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
+    int stride = cairo_image_surface_get_stride(tile) / 4;
+    px[0] = px[stride + 1] = a.argb();
+    px[1] = px[stride] = b.argb();
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -r.left, -r.top);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_save(impl_->cr);
+    cairo_set_source(impl_->cr, pattern);
+    cairo_rectangle(impl_->cr, r.left, r.top, r.width(), r.height());
+    cairo_fill(impl_->cr);
+    cairo_restore(impl_->cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(tile);
 }
 
 void DeviceContext::fillEllipse(const Rect& r, Color color) {
@@ -241,19 +375,17 @@ PangoLayout* wrappedLayout(std::string_view text, const Font& font, int width, T
 int DeviceContext::drawWrappedText(const Rect& r, std::string_view text, const Font& font, Color color,
                                    TextAlign align) {
     if (text.empty() || r.isEmpty()) return 0;
-    PangoLayout* layout = wrappedLayout(text, font, r.width(), align);
-    int w = 0, h = 0, ascent = 0;
-    detail::layoutSize(layout, w, h, ascent);
+    const TextMask& mask = textMask(font, text, r.width(), align);
+    Rect device = r.offset(impl_->now.origin.x, impl_->now.origin.y).intersect(impl_->now.clip);
+    if (device.isEmpty() || !mask.surface) return mask.height;
     cairo_save(impl_->cr);
+    cairo_new_path(impl_->cr);
     cairo_rectangle(impl_->cr, r.left, r.top, r.width(), r.height());
     cairo_clip(impl_->cr);
     setColor(impl_->cr, color);
-    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_GRAY);
-    cairo_move_to(impl_->cr, r.left, r.top);
-    pango_cairo_show_layout(impl_->cr, layout);
+    cairo_mask_surface(impl_->cr, mask.surface, r.left + mask.dx, r.top + mask.dy);
     cairo_restore(impl_->cr);
-    g_object_unref(layout);
-    return h;
+    return mask.height;
 }
 
 int DeviceContext::wrappedTextHeight(std::string_view text, const Font& font, int width) {

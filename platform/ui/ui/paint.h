@@ -51,6 +51,9 @@ public:
     void line(Point from, Point to, Color color);
     // A dotted one-pixel rectangle, as a focused control shows it.
     void focusRect(const Rect& rect, Color color);
+    // Two opaque colours alternating pixel by pixel, `a` at the top-left:
+    // the classic checkered face of a latched or third-state control.
+    void fillChecker(const Rect& rect, Color a, Color b);
     // Shapes inside `bounds`, smoothed edges.
     void fillEllipse(const Rect& bounds, Color color);
     // Part of the ellipse's outline from `fromDegrees` to `toDegrees`

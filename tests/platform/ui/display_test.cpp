@@ -1,0 +1,216 @@
+// The display back-end with real input: the gallery runs on its own X
+// server, xdotool moves the real pointer and presses real keys, and the
+// gallery's log shows what the window layer delivered to which control.
+// Skipped, with the reason, where the X server or xdotool cannot be had.
+// Every wait is bounded; whatever was started is ended at the close.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        fs::path p = fs::path(dir) / program;
+        if (::access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+// Starts a program with extra environment variables; -1 when it could not be.
+pid_t spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env, int keepFd = -1) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+    ::unsetenv("ARDOVAN_HEADLESS");
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd) ::close(fd);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// Ends a started program: a polite signal, then a hard one.
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// Runs a command to its end, at most `seconds`; its exit code, -1 on a time-out.
+int run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env, int seconds = 10) {
+    pid_t pid = spawn(args, env);
+    if (pid < 0) return -1;
+    auto end = Clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (Clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop(pid);
+    return -1;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits until the log holds `line` (a whole line, or its start), at most `seconds`.
+bool waitForLine(const fs::path& log, const std::string& line, int seconds = 10) {
+    auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+        std::stringstream s(readAll(log));
+        std::string l;
+        while (std::getline(s, l))
+            if (l.rfind(line, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+struct Session {
+    pid_t server = -1;
+    pid_t gallery = -1;
+    fs::path folder;
+    ~Session() {
+        stop(gallery);
+        stop(server);
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+};
+
+TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
+    std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
+    ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
+
+    Session s;
+    s.folder = fs::temp_directory_path() / ("ui_display_" + std::to_string(::getpid()));
+    fs::create_directories(s.folder);
+    // The server picks a free display number and writes it to the pipe.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    s.server = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     {}, fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        if (::poll(&p, 1, 100) > 0) {
+            char buffer[32];
+            ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, size_t(n));
+        }
+    }
+    ::close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos)
+        GTEST_SKIP() << "the X server did not start here";
+    number.resize(number.find('\n'));
+    std::map<std::string, std::string> env{{"DISPLAY", ":" + number}, {"SDL_VIDEODRIVER", "x11"}};
+
+    fs::path log = s.folder / "gallery.log";
+    s.gallery = spawn({gallery, "--log", log.string()}, env);
+    ASSERT_GT(s.gallery, 0);
+    ASSERT_TRUE(waitForLine(log, "ready", 20)) << "the gallery did not come up:\n" << readAll(log);
+
+    // Where the controls are on the screen, as the gallery reports them.
+    std::map<int, std::array<int, 4>> rects;
+    {
+        std::stringstream in(readAll(log));
+        std::string word;
+        while (in >> word)
+            if (word == "rect") {
+                int id = 0;
+                std::array<int, 4> r{};
+                in >> id >> r[0] >> r[1] >> r[2] >> r[3];
+                rects[id] = r;
+            }
+    }
+    ASSERT_TRUE(rects.count(111) && rects.count(131));
+    auto centre = [&](int id) {
+        const auto& r = rects[id];
+        return std::vector<std::string>{std::to_string(r[0] + r[2] / 2), std::to_string(r[1] + r[3] / 2)};
+    };
+    // The display window sits at the top-left corner of the screen.
+    auto moveAndClick = [&](int id) {
+        auto c = centre(id);
+        return run({xdotool, "mousemove", "--sync", c[0], c[1], "click", "1"}, env);
+    };
+
+    // The display names its window after the active dialog once it has drawn it.
+    ASSERT_EQ(run({xdotool, "search", "--sync", "--onlyvisible", "--name", "^Control Gallery$"}, env), 0)
+        << "the gallery's window did not show";
+
+    // A click on the Normal button reaches that button as press and release,
+    // and its parent hears it was clicked.
+    ASSERT_EQ(moveAndClick(111), 0);
+    EXPECT_TRUE(waitForLine(log, "command 111 0")) << readAll(log);
+    // A click on the first edit, then typing into it: keys and characters
+    // arrive at the edit, each changing its text.
+    ASSERT_EQ(moveAndClick(131), 0);
+    ASSERT_TRUE(waitForLine(log, "leftUp 131 Edit"));
+    ASSERT_EQ(run({xdotool, "type", "--delay", "20", "ok"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "character 131 Edit 107")) << readAll(log);
+    // Tab goes to the dialog manager, which moves the focus to the next edit;
+    // Escape then cancels the dialog.
+    ASSERT_EQ(run({xdotool, "key", "Tab"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "command 132 256")) << readAll(log);
+    ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "result 2")) << readAll(log);
+
+    std::string all = readAll(log);
+    auto order = [&](std::vector<std::string> lines) {
+        size_t at = 0;
+        for (const std::string& l : lines) {
+            size_t found = all.find("\n" + l, at);
+            if (found == std::string::npos) return l;
+            at = found + 1;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(order({"leftDown 111 Button", "leftUp 111 Button", "command 111 0"}), "");
+    // 'O' is key 79, 'o' character 111, 'k' character 107; editChange is 768.
+    EXPECT_EQ(order({"leftDown 131 Edit", "keyDown 131 Edit 79", "character 131 Edit 111", "command 131 768",
+                     "keyDown 131 Edit 75", "character 131 Edit 107", "command 131 768", "command 131 512",
+                     "command 132 256"}),
+              "");
+    // The dialog manager took the Tab: the edit saw neither the key nor a character.
+    EXPECT_EQ(all.find("keyDown 131 Edit 9"), std::string::npos);
+    EXPECT_EQ(all.find("character 131 Edit 9"), std::string::npos);
+}
+
+}  // namespace
