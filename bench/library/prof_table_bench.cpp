@@ -1,7 +1,9 @@
 // Reading a profile table of 50 000 rows against the raw read of the same
 // file's bytes, and filling a grid with it at two sizes, measured in the
-// same run. The ratios to look at: ReadTable / RawRead, and the time per
-// cell of FillGrid at 25 000 and 50 000 rows (linear when they agree).
+// same run. The ratios to look at: ReadTable / RawRead (RowReader shows how
+// much of it is the core library's row reader), and the time per cell of
+// FillGrid at 25 000 and 50 000 rows (linear when they agree).
+#include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
 #include "tabix/library/kry_prof_values_table.h"
@@ -77,7 +79,18 @@ void BM_ReadTable(benchmark::State& state) {
     }
 }
 
+// The core library's row reader alone, to tell its share from the table's.
+void BM_RowReader(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        Kry_String name;
+        Kry_Array<Kry_StringArray> rows;
+        benchmark::DoNotOptimize(readFile(f.path, name, rows));
+    }
+}
+
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond);
 
 #ifdef LIBRARY_BENCH_WITH_GRID
