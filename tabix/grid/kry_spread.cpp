@@ -438,10 +438,13 @@ bool Kry_Spread::getColumnTexts(int col, Kry_StringArray& texts, int kind) const
     texts.removeAll();
     if (!created || !inTextRange(col, colCount())) return false;
     int rows = rowCount();
-    Kry_String text;
+    // Sized once and filled in place: a column read is one pass over the
+    // grid's cells with no copy of a text beyond the grid's own read.
+    texts.setLogicalLength(rows);
+    std::string buffer;
     for (int r = 1; r <= rows; ++r) {
-        getCellText(col, r, text, kind);
-        texts.append(text);
+        ssGetText(col, r, kind, buffer);
+        texts[r - 1] = Kry_String(std::move(buffer));
     }
     return true;
 }
