@@ -82,6 +82,7 @@ const std::set<std::string> kRequired = {
     "StartDlgEditConstraints(EditConstrData&)",
     "EndDlgEditConstraints()",
     "StartEditProfCutsDlg(DlgProfCutsData&)",
+    "startGridDialog(Kry_StringArray const&, Kry_StringArray const&, std::vector<Kry_StringArray, std::allocator<Kry_StringArray> >&, bool, Kry_String const&, Kry_String const&)",
 };
 
 // The part of a demangled name before its parameter list.
