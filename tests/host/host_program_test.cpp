@@ -3,6 +3,7 @@
 // the drawing, and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,46 @@ TEST(HostProgram, ModulesNamedWithoutAFolderAreFoundInTheSupportFolders) {
                                  {"/s", "Z:\\nowhere\\;" + files::toSystem(std::string(HOST_FIXTURE_DIR) + "/"),
                                   "/ld", "Careless.arx"});
     EXPECT_NE(run.output.find("Careless.arx (locked)"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, LoaderStopsAtTheFirstModuleMissingFromItsFolder) {
+    // Each case: which of the suite's modules lie beside the loader, and
+    // which of them end up loaded.
+    const struct {
+        const char* says;
+        std::vector<std::string> present;
+        const char* firstMissing;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {"nothing beside the loader", {}, "Keldra.arx", {}},
+        {"the core library without Tabix", {"Keldra.arx"}, "Tabix.arx", {"Keldra.arx"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        TempFolder folder;
+        const std::string modules = std::string(ARDOVAN_BINARY_DIR) + "/modules/";
+        std::vector<std::string> copies{"KryLoader.arx"};
+        copies.insert(copies.end(), c.present.begin(), c.present.end());
+        for (const std::string& name : copies) {
+            std::string bytes;
+            ASSERT_TRUE(files::readFile(files::toSystem(modules + name), bytes));
+            folder.write("suite/" + name, bytes);
+        }
+        const HostRun run = runPlain(folder, "MODULES\n", {"/ld", folder.system("suite/KryLoader.arx")});
+        EXPECT_NE(run.output.find("Unable to load " + folder.system(std::string("suite/") + c.firstMissing) +
+                                  ": there is no such file."),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(std::string("The suite is not loaded: ") + c.firstMissing + " failed."),
+                  std::string::npos)
+            << run.output;
+        const std::string listed = after(run.output, "Command: MODULES");
+        for (const char* name : {"Keldra.arx", "Tabix.arx"}) {
+            const bool expected = std::find(c.loaded.begin(), c.loaded.end(), name) != c.loaded.end();
+            EXPECT_EQ(listed.find(std::string(name) + " (") != std::string::npos, expected) << name;
+        }
+        EXPECT_NE(listed.find("KryLoader.arx ("), std::string::npos) << "the loader itself stays";
+    }
 }
 
 TEST(HostProgram, PicksAreAnsweredFromTheScript) {
