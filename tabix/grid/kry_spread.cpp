@@ -32,7 +32,9 @@ constexpr int kOptHScroll = 10;
 constexpr int kOptEditModePermanent = 13;
 constexpr int kOptChanged = 30;
 
-constexpr std::uint32_t kButtonFace = 0x8000000B;
+// System colours as the grid takes them: 0x80000000 + the colour's number.
+constexpr std::uint32_t kButtonFace = 0x8000000F;
+constexpr std::uint32_t kSystemForeground = 0x8000000B;
 constexpr int kStaticTextStyle = 140;
 
 // A cell of the text operations: 0 and kHeader both address the header.
@@ -106,11 +108,11 @@ bool Kry_Spread::applyLook(int mode) {
         {32, true}, {18, false}, {21, true}, {22, true}, {21, true},
     };
     for (const auto& [index, on] : sequence) ssSetBool(index, on);
-    ssSetGrayAreaColor(kButtonFace, kButtonFace);
+    ssSetGrayAreaColor(kButtonFace, kSystemForeground);
     ssSetCursor(1, -1);
     ssSetSelColor(0x6A240A, 0xFFFFFF);
     for (int index : {11, 3, 4, 18}) ssSetBool(index, true);
-    ssSetLockColor(0xE6E6E6, kButtonFace);
+    ssSetLockColor(0xE6E6E6, kSystemForeground);
     if (mode == 1) {
         ssSetBool(kOptEditModePermanent, true);
         ssSetBool(kOptHScroll, false);
@@ -1144,7 +1146,7 @@ void gridSetupListGrid(Kry_Spread* grid, int rowCount) {
     grid->setRowCount(rowCount);
     grid->setLayout(3, -3, 53);
     grid->ssSetBackColorStyle(1);
-    grid->ssSetLockColor(0xE6E6E6, kButtonFace);
+    grid->ssSetLockColor(0xE6E6E6, kSystemForeground);
     grid->ssSetBool(kOptRedraw, true);
 }
 

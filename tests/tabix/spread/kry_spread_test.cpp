@@ -117,7 +117,7 @@ std::vector<std::string> lookSequence(int mode) {
         "bool 8 off",
         "bool 12 off", "bool 7 off", "bool 21 on", "bool 26 off", "bool 34 on",
         "bool 32 on", "bool 18 off", "bool 21 on", "bool 22 on", "bool 21 on",
-        "gray 8000000B 8000000B", "cursor 1 -1", "sel 6A240A FFFFFF",
+        "gray 8000000F 8000000B", "cursor 1 -1", "sel 6A240A FFFFFF",
         "bool 11 on", "bool 3 on", "bool 4 on", "bool 18 on",
         "lock E6E6E6 8000000B",
     };
