@@ -213,6 +213,18 @@ TEST_F(GridTest, FittingUsesTheWidestTextOfTheColumn) {
     EXPECT_EQ(grid.sheet().cellType(1, Kry_Spread::kHeader).style, 140);
 }
 
+TEST_F(GridTest, FittingRowsAndHeaders) {
+    makeGrid(2, 2);
+    grid.ssSetData(1, 2, "one\ntwo\nthree");
+    grid.ssSetData(Kry_Spread::kHeader, 1, "a rather long row title");
+    ASSERT_TRUE(grid.fitAll());
+    EXPECT_EQ(grid.ssGetCellTypeCode(Kry_Spread::kHeader, 2), 5) << "the header column becomes static text";
+    EXPECT_GT(grid.ssGetRowHeightInPixels(2), grid.ssGetRowHeightInPixels(1)) << "three lines are taller than none";
+    double w = 0, h = 0;
+    ASSERT_TRUE(grid.ssGetMaxTextCellSize(Kry_Spread::kHeader, 1, w, h));
+    EXPECT_EQ(grid.ssGetColWidthInPixels(Kry_Spread::kHeader), spread::Sheet::colUnitsToPixels(w));
+}
+
 // ---- Texts and typed columns -----------------------------------------------------------
 
 TEST_F(GridTest, ColumnTextsAreCutToTheGridAndLeaveTheRest) {
@@ -420,6 +432,30 @@ TEST_F(GridTest, ButtonAndEditCells) {
     EXPECT_FALSE(grid.ssGetLock(2, 2));
 }
 
+TEST_F(GridTest, FreeHelpersForCellTypesAndTexts) {
+    makeGrid(3, 3);
+    gridSetEditCells(&grid, 1, 1, 1, 3);
+    EXPECT_EQ(grid.sheet().cellType(1, 2).style, 0x400000);
+    EXPECT_EQ(grid.sheet().cellType(1, 2).maxLength, 100);
+    // Combo ranges carry no 0x100000, unlike combo columns.
+    gridSetComboRange(&grid, 2, 1, 3, 2, Kry_StringArray{"x", "y"}, true);
+    EXPECT_EQ(grid.sheet().cellType(3, 2).style, 2);
+    EXPECT_EQ(grid.sheet().cellType(3, 2).items, (std::vector<std::string>{"x", "y"}));
+    gridSetComboRange(&grid, 2, 3, 2, 3, Kry_StringArray{"x"}, false);
+    EXPECT_EQ(grid.sheet().cellType(2, 3).style, 0);
+    grid.ssSetValue(2, 1, "1");
+    Kry_String kry;
+    std::string plain;
+    ASSERT_TRUE(gridCellText(&grid, 2, 1, kry, 3));
+    EXPECT_EQ(kry, "1") << "a combo's value is its item's index";
+    ASSERT_TRUE(gridCellText(&grid, 2, 1, plain, 0));
+    EXPECT_EQ(plain, "y");
+    EXPECT_FALSE(gridCellText(nullptr, 2, 1, plain, 0));
+    EXPECT_TRUE(plain.empty());
+    gridSetFontRange(&grid, 1, 1, 1, 1, GridFontStyle{"Verdana", 20, true, false});
+    EXPECT_EQ(grid.sheet().font(1, 1), (spread::Font{"Verdana", 20, true}));
+}
+
 // ---- Structure editing -------------------------------------------------------------------
 
 TEST_F(GridTest, InsertRowCopiesItsNeighbourAndMarksChanged) {
@@ -488,6 +524,24 @@ TEST_F(GridTest, DeleteAndMoveRows) {
     EXPECT_EQ(data(1, 3), "2,4");
     ASSERT_TRUE(grid.copyRow(1, 2));
     EXPECT_EQ(data(1, 2), "2,1");
+    ASSERT_TRUE(grid.insertColumn(2, false, false));
+    ASSERT_TRUE(grid.copyColumn(1, 2));
+    EXPECT_EQ(data(2, 3), "2,4");
+    // Rows are now "2,1", "2,1", "2,4". Below row 2 comes a copy of the row
+    // that was at position 3.
+    grid.ssSetActiveCell(1, 2);
+    ASSERT_TRUE(grid.insertRowBelowCurrent(true));
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(data(1, 3), "2,4");
+    EXPECT_EQ(data(1, 4), "2,4");
+    // Below the last row there is nothing to copy: the new row is empty.
+    grid.ssSetActiveCell(1, 4);
+    ASSERT_TRUE(grid.insertRowBelowCurrent(true));
+    EXPECT_EQ(data(1, 5), "");
+    grid.ssSetActiveCell(1, 1);
+    ASSERT_TRUE(grid.deleteCurrentRow());
+    EXPECT_EQ(data(1, 1), "2,1");
+    EXPECT_EQ(grid.rowCount(), 4);
 }
 
 // ---- Selection, Tab and keys -------------------------------------------------------------
