@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -181,6 +183,17 @@ std::string fileNameFor(std::string_view caption) {
     return name.empty() ? "window" : name;
 }
 
+// The dialog that script actions go to: the running modal window, else the
+// active window, else the topmost shown one; never the main window.
+ui::Window* actionTarget(ui::Window* modal) {
+    if (modal) return modal;
+    ui::Window* active = ui::desktop().activeWindow();
+    if (active && active != cad::mainWindow() && active->isVisible()) return active;
+    for (ui::Window* w : ui::desktop().topLevels())
+        if (w != cad::mainWindow() && w->isVisible()) return w;
+    return nullptr;
+}
+
 class Session {
 public:
     explicit Session(const HostOptions& options) : options_(options) {}
@@ -260,6 +273,7 @@ public:
             }
             return ok;
         }
+        if (name == "CLICK" || name == "KEY" || name == "TYPE") return dialogAction(name);
         if (name == "ECHO") {
             if (!cad::getString("Text: ", arg)) return false;
             acutPrintf("%s\n", arg.c_str());
@@ -307,6 +321,76 @@ public:
         return false;
     }
 
+    // CLICK <control id>, KEY <name>, TYPE <text>: input as a person gives
+    // it, to the dialog actionTarget names.
+    bool dialogAction(const std::string& name) {
+        std::string arg;
+        if (!cad::getString(name == "CLICK" ? "Control id: " : name == "KEY" ? "Key: " : "Text: ", arg)) return false;
+        ui::Window* target = actionTarget(modal_);
+        if (!target) {
+            cad::failCommand("*Error* No dialog is open.");
+            return false;
+        }
+        ui::Desktop& d = ui::desktop();
+        if (name == "CLICK") {
+            int id = 0;
+            auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
+            ui::Window* control = error == std::errc() && end == arg.data() + arg.size() ? target->findDescendant(id)
+                                                                                       : nullptr;
+            if (!control || !control->isVisible() || !control->isEnabled()) {
+                cad::failCommand("*Error* \"" + target->text() + "\" has no usable control " + arg + ".");
+                return false;
+            }
+            const ui::Point at = control->clientToScreen(control->clientRect().center());
+            d.mouseInput(ui::MouseAction::down, ui::MouseButton::left, at, ui::noModifiers);
+            d.mouseInput(ui::MouseAction::up, ui::MouseButton::left, at, ui::noModifiers);
+            return true;
+        }
+        if (name == "KEY") {
+            ui::Key key{};
+            ui::Modifiers modifiers{};
+            if (!parseKeyName(arg, key, modifiers)) {
+                cad::failCommand("*Invalid key* \"" + arg + "\"");
+                return false;
+            }
+            d.keyInput(key, ui::KeyAction::down, modifiers);
+            d.keyInput(key, ui::KeyAction::up, modifiers);
+            return true;
+        }
+        for (char c : arg) d.charInput(char32_t(static_cast<unsigned char>(c)), ui::noModifiers);
+        return true;
+    }
+
+    // While a modal dialog runs, the script goes on with the actions for it:
+    // dialog actions and the looking commands; anything else, or the end of
+    // the script, cancels the dialog.
+    bool modalStep(ui::Window& modal, cad::CommandInput& input) {
+        std::string token;
+        if (!input.nextToken("Dialog: ", token)) return false;
+        acutPrintf("Dialog: %s\n", token.c_str());
+        const std::string name = upper(token);
+        static const char* const allowed[] = {"CLICK", "KEY", "TYPE", "WAIT", "RENDER", "WINDOWS", "FOCUS", "ECHO"};
+        bool isAllowed = false;
+        for (const char* a : allowed) isAllowed = isAllowed || name == a;
+        if (!isAllowed) {
+            acutPrintf("*Cancel* %s is not an action for the dialog \"%s\".\n", token.c_str(), modal.text().c_str());
+            ++modalFailures_;
+            return false;
+        }
+        ui::Window* outer = modal_;
+        modal_ = &modal;
+        cad::beginCommandOutcome();
+        bool handled = false;
+        if (!builtin(name, handled) || cad::commandFailed()) ++modalFailures_;
+        modal_ = outer;
+        return true;
+    }
+    int takeModalFailures() {
+        const int n = modalFailures_;
+        modalFailures_ = 0;
+        return n;
+    }
+
     // Runs one command; false when it failed.
     bool command(const std::string& typed) {
         const std::string name = upper(typed);
@@ -325,7 +409,9 @@ public:
         }
         while (ui::desktop().pumpPending()) {
         }
-        return ok && !cad::commandFailed();
+        // A failure inside a modal run of this command fails the command.
+        const bool modalOk = takeModalFailures() == 0;
+        return ok && !cad::commandFailed() && modalOk;
     }
 
     int loop(cad::CommandInput& input, bool script) {
@@ -345,6 +431,20 @@ public:
 
 private:
     const HostOptions& options_;
+    ui::Window* modal_ = nullptr;
+    int modalFailures_ = 0;
+};
+
+// A script's answer to modal runs: the next actions of the script.
+class ScriptModalInput : public ui::InputSource {
+public:
+    ScriptModalInput(Session& session, cad::CommandInput& input) : session_(session), input_(input) {}
+    void modalStarted(ui::Window&) override {}
+    bool waitForInput(ui::Window& modal) override { return session_.modalStep(modal, input_); }
+
+private:
+    Session& session_;
+    cad::CommandInput& input_;
 };
 
 void writeStatusFile(int status) {
@@ -400,7 +500,11 @@ int runHost(const HostOptions& given) {
             status = 2;
         } else {
             ScriptInput input(std::move(tokens));
+            ScriptModalInput modalInput(session, input);
+            ui::InputSource* previous = ui::desktop().inputSource();
+            ui::desktop().setInputSource(&modalInput);
             status = session.loop(input, true) == 0 ? 0 : 1;
+            ui::desktop().setInputSource(previous);
         }
     } else {
         ConsoleInput input;

@@ -21,7 +21,15 @@ namespace cadhost {
 //   LIST             the objects of the drawing
 //   ERASE            erases a picked object
 //   GETPOINT GETPLANE GETOBJECT GETUCS   pick and print the answer
+//   CLICK <id>       clicks a control of the dialog in front
+//   KEY <name>       presses a key there (ENTER, ESCAPE, TAB, F1..F12, A,
+//                    arrows ...; "shift+" and "ctrl+" may come first)
+//   TYPE <text>      types the text into the focused control
 //   QUIT             ends the session
+// While a command runs a modal dialog, the script's next tokens are the
+// actions for that dialog (CLICK, KEY, TYPE, WAIT, RENDER, WINDOWS, FOCUS,
+// ECHO); anything else, or the end of the script, cancels the dialog and
+// fails the command.
 // A script runs on a virtual clock that only WAIT moves, so that timings
 // are exact; the console uses the real clock.
 int runHost(const HostOptions& options);

@@ -1,6 +1,8 @@
 #include "host/host_options.h"
 
 #include <cctype>
+#include <charconv>
+#include <utility>
 
 #include "platform/os/commandline.h"
 
@@ -20,7 +22,55 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+std::string upperText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
+
+bool parseKeyName(std::string_view text, ui::Key& key, ui::Modifiers& modifiers) {
+    modifiers = ui::noModifiers;
+    for (;;) {
+        const std::string head = upperText(text.substr(0, 6));
+        if (head == "SHIFT+") {
+            modifiers.shift = true;
+            text.remove_prefix(6);
+        } else if (upperText(text.substr(0, 5)) == "CTRL+") {
+            modifiers.ctrl = true;
+            text.remove_prefix(5);
+        } else {
+            break;
+        }
+    }
+    static const std::pair<const char*, ui::Key> names[] = {
+        {"ENTER", ui::Key::enter}, {"ESCAPE", ui::Key::escape}, {"TAB", ui::Key::tab},
+        {"SPACE", ui::Key::space}, {"BACKSPACE", ui::Key::backspace}, {"DELETE", ui::Key::del},
+        {"UP", ui::Key::up},       {"DOWN", ui::Key::down},     {"LEFT", ui::Key::left},
+        {"RIGHT", ui::Key::right}, {"HOME", ui::Key::home},     {"END", ui::Key::end},
+        {"PAGEUP", ui::Key::pageUp}, {"PAGEDOWN", ui::Key::pageDown}, {"INSERT", ui::Key::insert},
+    };
+    const std::string name = upperText(text);
+    for (const auto& [n, k] : names)
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int number = 0;
+        auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
+        if (error == std::errc() && end == name.data() + name.size() && number >= 1 && number <= 12) {
+            key = ui::Key(int(ui::Key::f1) + number - 1);
+            return true;
+        }
+    }
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        key = ui::Key(name[0]);
+        return true;
+    }
+    return false;
+}
 
 std::vector<std::string> splitSupportFolders(std::string_view list) {
     std::vector<std::string> folders;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/messages.h"
+
 namespace cadhost {
 
 // What the command line asks for. Switches (letter case ignored):
@@ -37,5 +39,11 @@ std::vector<std::string> splitSupportFolders(std::string_view list);
 // quote ends at the line end. Answers false (with `problem` set to
 // "line N: ...") only for a NUL byte, which no command can take.
 bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem = nullptr);
+
+// A key as a script names it: ENTER, ESCAPE, TAB, SPACE, BACKSPACE, DELETE,
+// UP, DOWN, LEFT, RIGHT, HOME, END, PAGEUP, PAGEDOWN, INSERT, F1 to F12, or
+// one letter or digit; letter case ignored; "shift+" and "ctrl+" may come
+// first, in any order. False for anything else.
+bool parseKeyName(std::string_view text, ui::Key& key, ui::Modifiers& modifiers);
 
 }  // namespace cadhost

@@ -1,5 +1,5 @@
 // The host's readers of outside text: its command line, command scripts and
-// point answers. The first byte picks the reader, the rest is its input.
+// point answers and key names. The first byte picks the reader, the rest is its input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: {
         const cadhost::HostOptions o = cadhost::parseHostCommandLine(text);
         // Every folder of the support list ends in a backslash.
@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t total = 0;
         for (const std::string& t : tokens) total += t.size();
         if (total > text.size()) std::abort();
+        break;
+    }
+    case 3: {
+        ui::Key key{};
+        ui::Modifiers modifiers{};
+        cadhost::parseKeyName(text, key, modifiers);
         break;
     }
     default: {

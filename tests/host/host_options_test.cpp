@@ -120,4 +120,38 @@ TEST(HostOptions, PointTexts) {
     }
 }
 
+TEST(HostOptions, KeyNames) {
+    // Each row: a name from a script, whether it is a key, and which.
+    const struct {
+        const char* text;
+        bool ok;
+        ui::Key key;
+        ui::Modifiers modifiers;
+    } rows[] = {
+        {"ENTER", true, ui::Key::enter, ui::noModifiers},
+        {"escape", true, ui::Key::escape, ui::noModifiers},
+        {"shift+Tab", true, ui::Key::tab, ui::withShift},
+        {"CTRL+shift+f12", true, ui::Key::f12, ui::Modifiers{true, true}},
+        {"F1", true, ui::Key::f1, ui::noModifiers},
+        {"a", true, ui::Key('A'), ui::noModifiers},
+        {"ctrl+7", true, ui::Key('7'), ui::withCtrl},
+        {"F13", false, {}, {}},
+        {"F0", false, {}, {}},
+        {"F4x", false, {}, {}},
+        {"shift+", false, {}, {}},
+        {"", false, {}, {}},
+        {"ab", false, {}, {}},
+        {"+", false, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        ui::Key key = ui::Key::none;
+        ui::Modifiers modifiers{};
+        ASSERT_EQ(cadhost::parseKeyName(row.text, key, modifiers), row.ok);
+        if (!row.ok) continue;
+        EXPECT_EQ(key, row.key);
+        EXPECT_EQ(modifiers, row.modifiers);
+    }
+}
+
 }  // namespace

@@ -211,6 +211,22 @@ TEST(HostProgram, CommandArgumentsMissingAtTheEndOfTheScriptCancelTheCommand) {
     EXPECT_NE(bad.output.find("3 commands, 3 failed."), std::string::npos) << bad.output;
 }
 
+TEST(HostProgram, DialogActionsNeedADialogAndAUsableControl) {
+    TempFolder folder;
+    folder.write("a.scr", "CLICK 1\nMACROOPEN 1 Plate\nCLICK 4711\nCLICK one\nKEY shift+ctrl+F13\nKEY ctrl+F4x\n"
+                          "TYPE abc\nKEY shift+TAB\nCLICK 1\nWINDOWS\n");
+    const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath(), "/script", folder.system("a.scr")},
+                                       folder.native());
+    EXPECT_NE(run.output.find("*Error* No dialog is open."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Error* \"Plate\" has no usable control 4711."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Error* \"Plate\" has no usable control one."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Invalid key* \"shift+ctrl+F13\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Invalid key* \"ctrl+F4x\""), std::string::npos) << run.output;
+    // Typing, a known key and the close button still work afterwards.
+    EXPECT_NE(run.output.find("Script ended: 10 commands, 5 failed."), std::string::npos) << run.output;
+    EXPECT_EQ(after(run.output, "Command: WINDOWS").find("Window "), std::string::npos) << run.output;
+}
+
 TEST(HostProgram, UnknownSwitchesAreNamedAndTheBannerFollowsNologo) {
     TempFolder folder;
     folder.write("e.scr", "\n");

@@ -215,6 +215,44 @@ TEST(TabixFrameHost, ModuleLoadedAgainAfterAnUnloadStartsWithAnEmptyRegistry) {
     EXPECT_EQ(tail.find("Window \"Before\""), std::string::npos) << run.output;
 }
 
+TEST(TabixFrameHost, ModalRunsAreAnsweredByTheScriptsNextActions) {
+    TempFolder folder;
+    const HostRun run = runScript(folder,
+                                  "MACROMODAL Cleat\nCLICK 1\n"
+                                  "EDITORMODAL Base\nKEY escape\n"
+                                  "EDITORMODAL Base\nKEY Enter\n"
+                                  "ECHO @cancelled\nMACROMODAL Lost\nLIST\n");
+    EXPECT_NE(run.output.find("Modal macro dialog ended, closed 1."), std::string::npos) << run.output;
+    const size_t cancel = run.output.find("Modal macro editor ended with Cancel.");
+    const size_t ok = run.output.find("Modal macro editor ended with OK.");
+    ASSERT_NE(cancel, std::string::npos) << run.output;
+    EXPECT_NE(ok, std::string::npos) << run.output;
+    EXPECT_LT(cancel, ok);
+    // A command that is no action for the dialog cancels it and fails the
+    // command that opened it.
+    const std::string tail = after(run.output, "\n@cancelled\n");
+    EXPECT_NE(tail.find("*Cancel* LIST is not an action for the dialog \"Lost\"."), std::string::npos) << run.output;
+    EXPECT_NE(tail.find("Modal macro dialog ended, closed 0."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Script ended: 5 commands, 1 failed."), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(TabixFrameHost, CloseButtonOfAModelessDialogGoesThroughTheRegistry) {
+    TempFolder folder;
+    const HostRun run = runScript(folder,
+                                  "MACROOPEN 1 Free\nMACROOPEN 1 Busy\nMACRODEFER 1 1\nCLICK 1\n"
+                                  "ECHO @clicked\nMACRODATA 1\nWINDOWS\n"
+                                  "MACRODEFER 1 0\nWAIT 50\nCLICK 1\nECHO @both\nWINDOWS\nMACROOPEN 1 Next\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    // The deferred dialog stays, its data now says it was closed.
+    const std::string clicked = after(run.output, "\n@clicked\n");
+    EXPECT_NE(clicked.find("Macro dialog 1: \"Busy\", closed 1, deferred 1"), std::string::npos) << run.output;
+    EXPECT_NE(clicked.find("Window \"Busy\" [Dialog] shown"), std::string::npos) << run.output;
+    const std::string both = after(run.output, "\n@both\n");
+    EXPECT_EQ(both.find("Window "), std::string::npos) << run.output;
+    EXPECT_NE(both.find("Macro dialog 0 opened."), std::string::npos) << "the registry is empty again";
+}
+
 TEST(TabixFrameHost, GetDlgMacroDataCopiesTheOpenDialogsDataAndRefusesUnknownNumbers) {
     TempFolder folder;
     const HostRun run = runScript(folder, "MACROOPEN 1 Beam\nMACRODATA 0\nMACRODATA 1\n");
