@@ -4,7 +4,7 @@
 #include "tabix/grid/grid_module_scope.h"
 #include "tabix/grid/kry_spread.h"
 
-DlgGridHeaders::DlgGridHeaders() : ui::Dialog(templateId) {}
+DlgGridHeaders::DlgGridHeaders() : ui::Dialog(templateId) { registerGridWindowClass(); }
 
 void DlgGridHeaders::readTitles(const TSpread* grid, bool columns, Kry_StringArray& list) {
     if (!grid) return;
@@ -127,7 +127,6 @@ bool editGridHeaders(Kry_Spread* grid) {
     dlg.rowCount = grid->rowCount();
     dlg.headerHeight = grid->ssGetRowHeightInPixels(Kry_Spread::kHeader);
     dlg.headerWidth = grid->ssGetColWidthInPixels(Kry_Spread::kHeader);
-    registerGridWindowClass();
     if (dlg.doModal(grid->topLevel()) != ui::id::ok) return false;
     grid->setColCount(dlg.columnCount, false);
     grid->setRowCount(dlg.rowCount);

@@ -71,3 +71,8 @@ void registerGridWindowClass() {
     if (done) return;
     done = ui::registerWindowClass(spread::kGridClassName, [] { return std::make_unique<TSpread>(); });
 }
+
+namespace {
+// Templates may name the grid class before any code of this file has run.
+const bool gridClassRegistered = (registerGridWindowClass(), true);
+}  // namespace

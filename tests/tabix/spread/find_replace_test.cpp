@@ -149,6 +149,16 @@ TEST_F(FindReplace, ClosingRestoresOptionThirteenAndStoresTheSize) {
     EXPECT_TRUE(grid.ssGetBool(13));
 }
 
+TEST_F(FindReplace, ClosingTheGridsWindowClosesTheFindWindow) {
+    DlgFindReplace& d = open(false, "a");
+    ui::WindowHandle window = d.handle();
+    host.destroy();
+    EXPECT_FALSE(window.isWindow());
+    EXPECT_EQ(grid.findDialog, nullptr);
+    EXPECT_FALSE(grid.ssGetBool(13)) << "restored before the grid went";
+    EXPECT_FALSE(grid.showFindDialog(false)) << "no window, no dialog";
+}
+
 TEST_F(FindReplace, F3AndF5WorkInTheWindowAndInTheGrid) {
     DlgFindReplace& d = open(false, "a");
     d.gotoItem(d.item(DlgFindReplace::findFieldId));
