@@ -56,7 +56,8 @@ PangoLayout* sharedLayout(const Font& font, std::string_view text) {
     constexpr size_t kLongest = 256;
     constexpr size_t kMostEntries = 4096;
     if (text.size() > kLongest) return newLayout(font, text);
-    static std::unordered_map<std::string, PangoLayout*> cache;
+    // Never destroyed, so the layouts stay reachable until the process ends.
+    static auto& cache = *new std::unordered_map<std::string, PangoLayout*>;
     std::string key = font.face;
     key += '\0';
     key += std::to_string(font.height) + ',' + std::to_string(font.weight) + (font.italic ? "i" : "n");

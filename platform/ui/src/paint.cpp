@@ -106,7 +106,8 @@ const TextMask& textMask(const Font& font, std::string_view text, int wrapWidth 
                          TextAlign align = TextAlign::left) {
     constexpr size_t kLongest = 256;
     constexpr size_t kMostEntries = 2048;
-    static std::unordered_map<std::string, TextMask> cache;
+    // Never destroyed, so the masks stay reachable until the process ends.
+    static auto& cache = *new std::unordered_map<std::string, TextMask>;
     static TextMask uncached;
     std::string key = font.face;
     key += '\0';
