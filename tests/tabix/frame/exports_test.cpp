@@ -126,8 +126,11 @@ std::string demangle(const char* name) {
 // Instantiations of the standard library's templates are exported weakly
 // by every shared object that uses them; they are not the module's face.
 bool isStandardLibrary(const std::string& name) {
+    // Members, type information, and the local statics (_ZZ) and their
+    // guards (_ZGVZ) of functions in namespace std or __gnu_cxx.
     for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZN9__gnu_cxx",
-                               "_ZNK9__gnu_cxx", "_ZGVZNSt"})
+                               "_ZNK9__gnu_cxx", "_ZZNSt", "_ZZNKSt", "_ZZSt", "_ZGVZNSt", "_ZGVZNKSt", "_ZGVZSt",
+                               "_ZZN9__gnu_cxx", "_ZGVZN9__gnu_cxx"})
         if (name.rfind(prefix, 0) == 0) return true;
     return false;
 }
