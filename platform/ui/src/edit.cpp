@@ -98,6 +98,18 @@ void Edit::scrollToCaret() {
     if (scrollX_ > 0 && total - scrollX_ < width) scrollX_ = std::max(0, total - width);
 }
 
+int Edit::visibleLines() const { return std::max(1, (clientRect().height() - 2 * kTextInset) / lineHeight()); }
+
+void Edit::scrollLines(int lines) {
+    topLine_ = std::clamp(topLine_ + lines, 0, std::max(0, lineCount() - visibleLines()));
+}
+
+int64_t Edit::onMessage(const Message& m) {
+    if (m.code != msg::mouseWheel || !isMultiLine()) return 0;
+    scrollLines(-int(m.lParam) * 3);
+    return 1;
+}
+
 void Edit::moveLine(int lines, Modifiers m) {
     int c = caret();
     int line = lineOf(c);
@@ -257,6 +269,15 @@ void Edit::onMouseDown(MouseButton button, Point p, Modifiers) {
     WindowHandle self = handle();
     setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
+    if (isMultiLine() && hasStyle(style::vscroll) && p.x >= clientRect().width() - 2 - ListBox::kScrollBarWidth) {
+        // The scroll bar: arrows by a line, the track by a page.
+        int h = clientRect().height();
+        int arrow = std::min(ListBox::kScrollBarWidth, h / 2);
+        if (p.y < arrow) scrollLines(-1);
+        else if (p.y >= h - arrow) scrollLines(1);
+        else scrollLines(p.y < h / 2 ? -visibleLines() : visibleLines());
+        return;
+    }
     // Caret at the character boundary nearest to the click, on the line
     // under it, taking the scrolled part into account.
     int line = 0;

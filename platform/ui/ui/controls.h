@@ -149,9 +149,13 @@ protected:
     void onChar(char32_t, Modifiers) override;
     void onMouseDown(MouseButton, Point, Modifiers) override;
     bool onSetCursor(Window*) override;
+    // The mouse wheel scrolls a multi-line edit; the caret stays.
+    int64_t onMessage(const Message& message) override;
 
 private:
     void eraseCharacter(bool forward);
+    int visibleLines() const;
+    void scrollLines(int lines);
     void moveLine(int lines, Modifiers m);
     int offsetAtX(int line, int x) const;
     void scrollToCaret();

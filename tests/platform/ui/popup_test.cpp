@@ -378,6 +378,34 @@ TEST(UiControlsMore, UpAndDownMoveBetweenLinesOfAMultiLineEdit) {
     EXPECT_EQ(edit.caret(), edit.lineStart(3));
 }
 
+TEST(UiControlsMore, TheWheelAndTheScrollBarScrollAMultiLineEditButLeaveTheCaret) {
+    Driver driver;
+    Controls c({{"Edit", st::edit::multiLine | st::vscroll, Rect::fromSize(10, 10, 100, 30)}});
+    auto& edit = c.at<ui::Edit>(10);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    edit.setText(text);
+    edit.setFocus();
+    edit.setSelection(0, 0);
+    ASSERT_TRUE(driver.wheel(edit, -1));
+    EXPECT_EQ(edit.firstVisibleLine(), 3);
+    EXPECT_EQ(edit.caret(), 0);
+    ASSERT_TRUE(driver.wheel(edit, -100));
+    int bottom = edit.firstVisibleLine();
+    EXPECT_GT(bottom, 3);
+    ASSERT_TRUE(driver.wheel(edit, -1));
+    EXPECT_EQ(edit.firstVisibleLine(), bottom) << "not past the last page";
+    ASSERT_TRUE(driver.wheel(edit, 100));
+    EXPECT_EQ(edit.firstVisibleLine(), 0);
+    // The scroll bar's upper and lower arrows.
+    Rect client = edit.clientRect();
+    ASSERT_TRUE(driver.clickAt(edit, {client.right - 6, client.bottom - 4}));
+    EXPECT_EQ(edit.firstVisibleLine(), 1);
+    ASSERT_TRUE(driver.clickAt(edit, {client.right - 6, 3}));
+    EXPECT_EQ(edit.firstVisibleLine(), 0);
+    EXPECT_EQ(edit.caret(), 0) << "scroll bar clicks leave the caret";
+}
+
 TEST(UiControlsMore, AParentVetoesATabChangeWhileItIsAsked) {
     Driver driver;
     Notes d;
