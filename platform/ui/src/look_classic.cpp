@@ -228,8 +228,7 @@ void paintPushFace(DeviceContext& dc, const Button& b, bool down) {
                  content.top + (content.height() - picture->height()) / 2};
         dc.drawBitmap(b.isEnabled() ? *picture : greyed(*picture), at, mask);
     } else {
-        label(dc, content, b.text(), b.font(), b.isEnabled(), TextAlign::center,
-              mixed ? sys(SystemColor::grayText) : sys(SystemColor::buttonText));
+        label(dc, content, b.text(), b.font(), b.isEnabled(), TextAlign::center);
     }
     if (b.hasFocus()) dc.focusRect(body.inflate(-3, -3), sys(SystemColor::windowText));
 }

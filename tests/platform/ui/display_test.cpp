@@ -97,11 +97,11 @@ bool waitForLine(const fs::path& log, const std::string& line, int seconds = 10)
     return false;
 }
 
-struct Session {
+struct Started {
     pid_t server = -1;
     pid_t gallery = -1;
     fs::path folder;
-    ~Session() {
+    ~Started() {
         stop(gallery);
         stop(server);
         std::error_code ec;
@@ -116,7 +116,7 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
     ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
 
-    Session s;
+    Started s;
     s.folder = fs::temp_directory_path() / ("ui_display_" + std::to_string(::getpid()));
     fs::create_directories(s.folder);
     // The server picks a free display number and writes it to the pipe.
