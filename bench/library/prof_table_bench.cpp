@@ -8,11 +8,9 @@
 #include "platform/files/files.h"
 #include "tabix/library/kry_prof_values_table.h"
 
-#ifdef LIBRARY_BENCH_WITH_GRID
 #include "tabix/grid/kry_spread.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +91,6 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond);
 
-#ifdef LIBRARY_BENCH_WITH_GRID
 // A dialog holding a placeholder control that the grid replaces.
 void BM_FillGrid(benchmark::State& state) {
     fixture();
@@ -118,7 +115,6 @@ void BM_FillGrid(benchmark::State& state) {
     ui::desktop().reset();
 }
 BENCHMARK(BM_FillGrid)->Arg(kRows / 2)->Arg(kRows)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 
