@@ -32,6 +32,12 @@ namespace cadhost {
 // fails the command.
 // A script runs on a virtual clock that only WAIT moves, so that timings
 // are exact; the console uses the real clock.
+//
+// Two environment variables serve starts through the launcher, which
+// passes no switch of ours: ARDOVAN_HOST_SCRIPT names a script (a system
+// path) to run when the command line gives none, and ARDOVAN_HOST_STATUS_FILE
+// (a native path) receives the exit status as the last thing the host does.
+// ARDOVAN_HEADLESS=1 keeps a console session off the display.
 int runHost(const HostOptions& options);
 
 }  // namespace cadhost
