@@ -122,6 +122,18 @@ bool EndDlgMacroModeless(int number) {
     if (!destroyWindow(*dialog)) return false;
     tabix::retireWindow(dialog);
     tabix::macroDialogRegistry()[size_t(number)] = nullptr;
+    // A close requested twice while deferred left two timers; once the
+    // dialog is gone the other one must not close whatever dialog gets the
+    // number next.
+    auto& pending = tabix::pendingCloseList();
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->second == number) {
+            ui::desktop().killTimer(int(it->first));
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (number == int(tabix::macroDialogRegistry().size()) - 1)
         for (int i = number; i >= 0 && !tabix::macroDialogRegistry()[size_t(i)]; --i) tabix::macroDialogRegistry().pop_back();
     acedPostCommandPrompt();

@@ -84,6 +84,28 @@ TEST_F(FrameDialogs, CloseButtonWhileTheCoreLibraryIsBusyDefersAndMarksTheDataCl
     EXPECT_FALSE(GetDlgMacroData(number, back));
 }
 
+TEST_F(FrameDialogs, SecondDeferredCloseDoesNotCloseTheDialogThatTakesTheNumberNext) {
+    MacroData data = macro("First");
+    int number = -1;
+    ASSERT_TRUE(StartDlgMacroModeless(true, data, number));
+    dialog(number)->macro.deferClose = true;
+    ASSERT_TRUE(EndDlgMacroModeless(number));
+    driver.advanceClock(25);
+    ASSERT_TRUE(EndDlgMacroModeless(number)) << "asked again while the first retry waits";
+    EXPECT_EQ(tabix::pendingCloseCount(), 2);
+    dialog(number)->macro.deferClose = false;
+    driver.advanceClock(25);  // the first retry closes the dialog
+    EXPECT_EQ(tabix::pendingCloseCount(), 0);
+    MacroData next = macro("Next");
+    int again = -1;
+    ASSERT_TRUE(StartDlgMacroModeless(true, next, again));
+    ASSERT_EQ(again, number);
+    driver.advanceClock(100);
+    MacroData back;
+    ASSERT_TRUE(GetDlgMacroData(again, back)) << "the stale retry must not close the new dialog";
+    EXPECT_EQ(back.caption, "Next");
+}
+
 TEST_F(FrameDialogs, UnloadCancelsDeferredClosesAndLeavesNoTimer) {
     MacroData data = macro("Splice");
     int first = -1, second = -1;
