@@ -65,7 +65,10 @@ public:
         return true;
     }
     bool hasGroup(const char* groupName) const override {
-        return groupName && const_cast<CommandStack*>(this)->findGroup(groupName) != nullptr;
+        if (!groupName) return false;
+        for (const Group& g : groups_)
+            if (lower(g.name) == lower(groupName)) return true;
+        return false;
     }
     AcRxFunctionPtr lookupCmd(const char* name) const override {
         if (!name) return nullptr;
