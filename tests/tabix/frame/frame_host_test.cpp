@@ -253,6 +253,24 @@ TEST(TabixFrameHost, CloseButtonOfAModelessDialogGoesThroughTheRegistry) {
     EXPECT_NE(both.find("Macro dialog 0 opened."), std::string::npos) << "the registry is empty again";
 }
 
+TEST(TabixFrameHost, DestroyAllClosesEveryDialogAndDefersTheBusyOne) {
+    TempFolder folder;
+    const HostRun run = runScript(folder,
+                                  "MACROOPEN 1 A\nMACROOPEN 1 B\nMACROOPEN 1 C\nMACRODEFER 1 1\n"
+                                  "MACROCLOSEALL\nECHO @all\nWINDOWS\nTIMERS\n"
+                                  "MACRODEFER 1 0\nWAIT 50\nECHO @later\nWINDOWS\nMACROOPEN 1 D\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string all = after(run.output, "\n@all\n");
+    const std::string now = all.substr(0, all.find("@later"));
+    EXPECT_NE(now.find("Window \"B\" [Dialog] shown"), std::string::npos) << run.output;
+    EXPECT_EQ(now.find("Window \"A\""), std::string::npos) << run.output;
+    EXPECT_EQ(now.find("Window \"C\""), std::string::npos) << run.output;
+    EXPECT_NE(now.find("A timer is pending"), std::string::npos) << run.output;
+    const std::string later = after(run.output, "\n@later\n");
+    EXPECT_EQ(later.find("Window "), std::string::npos) << run.output;
+    EXPECT_NE(later.find("Macro dialog 0 opened."), std::string::npos) << run.output;
+}
+
 TEST(TabixFrameHost, GetDlgMacroDataCopiesTheOpenDialogsDataAndRefusesUnknownNumbers) {
     TempFolder folder;
     const HostRun run = runScript(folder, "MACROOPEN 1 Beam\nMACRODATA 0\nMACRODATA 1\n");
