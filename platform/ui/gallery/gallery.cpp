@@ -8,8 +8,9 @@
 //                                   and a tooltip showing
 //   ui-gallery --png-message FILE   a warning message box as a PNG file
 //   ui-gallery --log FILE           writes the input the controls receive
-//                                   (one line per press, key, character
-//                                   and notification) and, once shown,
+//                                   ("keyDown ID CLASS KEY [shift] [ctrl]",
+//                                   one line per press, key, character,
+//                                   wheel turn and notification) and, once shown,
 //                                   "rect ID LEFT TOP WIDTH HEIGHT" lines
 //                                   with each control's screen rectangle
 //
@@ -282,8 +283,9 @@ void logMessage(Window& target, const Message& m) {
     case msg::mouseWheel: what = "mouseWheel"; break;
     default: return;
     }
-    logLine(std::string(what) + " " + std::to_string(target.id()) + " " + target.className() + " " +
-            std::to_string(m.code == msg::mouseWheel ? uint64_t(m.lParam) : m.wParam));
+    std::string value = m.code == msg::mouseWheel ? std::to_string(m.lParam) : std::to_string(m.wParam);
+    logLine(std::string(what) + " " + std::to_string(target.id()) + " " + target.className() + " " + value +
+            (m.modifiers.shift ? " shift" : "") + (m.modifiers.ctrl ? " ctrl" : ""));
 }
 
 bool writePng(Window& w, const std::string& path, bool popups) {

@@ -240,6 +240,9 @@ void Display::key(const SDL_KeyboardEvent& k) {
     if (key == Key::none) return;
     Modifiers m = modifiersOf(k.keysym.mod);
     bool down = k.type == SDL_KEYDOWN;
+    // The state that goes with Shift or Ctrl itself is the state after it.
+    if (key == Key::shift) m.shift = down;
+    if (key == Key::control) m.ctrl = down;
     // An open pop-up menu has the keyboard.
     if (PopupMenuWindow* menu = PopupMenuWindow::current()) {
         if (down) menu->menuKey(key);

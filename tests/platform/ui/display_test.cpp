@@ -168,17 +168,28 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // The display window sits at the top-left corner of the screen.
     auto moveAndClick = [&](int id) {
         auto c = centre(id);
-        return run({xdotool, "mousemove", "--sync", c[0], c[1], "click", "1"}, env);
+        return run({xdotool, "mousemove", c[0], c[1], "sleep", "0.1", "click", "1"}, env);
     };
 
     // The display names its window after the active dialog once it has drawn it.
-    ASSERT_EQ(run({xdotool, "search", "--sync", "--onlyvisible", "--name", "^Control Gallery$"}, env), 0)
-        << "the gallery's window did not show";
+    // A search may stop on a window that vanishes under it; it is asked again.
+    bool shown = false;
+    for (auto until = Clock::now() + std::chrono::seconds(15); !shown && Clock::now() < until;) {
+        shown = run({xdotool, "search", "--onlyvisible", "--name", "^Control Gallery$"}, env, 5) == 0;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown) << "the gallery's window did not show";
 
     // A click on the Normal button reaches that button as press and release,
     // and its parent hears it was clicked.
-    ASSERT_EQ(moveAndClick(111), 0);
-    EXPECT_TRUE(waitForLine(log, "command 111 0")) << readAll(log);
+    // The first press may come before the new window takes input; then it
+    // is given again, a few times at most.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 5 && !clicked; ++attempt) {
+        ASSERT_EQ(moveAndClick(111), 0);
+        clicked = waitForLine(log, "command 111 0", 2);
+    }
+    EXPECT_TRUE(clicked) << readAll(log);
     // A click on the first edit, then typing into it: keys and characters
     // arrive at the edit, each changing its text.
     ASSERT_EQ(moveAndClick(131), 0);
@@ -189,6 +200,25 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // Escape then cancels the dialog.
     ASSERT_EQ(run({xdotool, "key", "Tab"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "command 132 256")) << readAll(log);
+    // Shift+Tab comes back; Ctrl and the F-keys reach the edit with their state.
+    ASSERT_EQ(run({xdotool, "key", "shift+Tab"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "command 131 256")) << readAll(log);
+    ASSERT_EQ(run({xdotool, "key", "ctrl+a", "F4"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "keyDown 131 Edit 115")) << readAll(log);
+    // The wheel over the list scrolls it; a right click reaches the button.
+    auto list = centre(140);
+    ASSERT_EQ(run({xdotool, "mousemove", list[0], list[1], "sleep", "0.1", "click", "5"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "mouseWheel 140 ListBox -1")) << readAll(log);
+    auto normal = centre(111);
+    ASSERT_EQ(run({xdotool, "mousemove", normal[0], normal[1], "sleep", "0.1", "click", "3"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "rightDown 111 Button")) << readAll(log);
+    // A drag down the single-selection list moves its selection with the mouse.
+    const auto& r = rects[140];
+    std::string x = std::to_string(r[0] + 20), y0 = std::to_string(r[1] + 6), y1 = std::to_string(r[1] + r[3] - 8);
+    ASSERT_EQ(run({xdotool, "mousemove", x, y0, "sleep", "0.1", "mousedown", "1", "mousemove", x, y1, "sleep", "0.1", "mouseup", "1"},
+                  env),
+              0);
+    EXPECT_TRUE(waitForLine(log, "command 140 1")) << readAll(log);
     ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "result 2")) << readAll(log);
 
@@ -211,6 +241,8 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // The dialog manager took the Tab: the edit saw neither the key nor a character.
     EXPECT_EQ(all.find("keyDown 131 Edit 9"), std::string::npos);
     EXPECT_EQ(all.find("character 131 Edit 9"), std::string::npos);
+    EXPECT_NE(all.find("\nkeyDown 131 Edit 65 ctrl"), std::string::npos) << "Ctrl+A with its Ctrl";
+    EXPECT_NE(all.find("\nkeyDown 132 Edit 16 shift"), std::string::npos) << "the Shift key itself, down";
 }
 
 }  // namespace
