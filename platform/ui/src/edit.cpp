@@ -199,7 +199,11 @@ void Edit::onSetText(std::string_view text) {
 
 void Edit::onSetFocus(Window*) { notifyParent(notify::editSetFocus); }
 
-void Edit::onKillFocus(Window*) { notifyParent(notify::editKillFocus); }
+void Edit::onKillFocus(Window*) {
+    if (selecting_ && desktop().capture() == this) desktop().releaseCapture();
+    selecting_ = false;
+    notifyParent(notify::editKillFocus);
+}
 
 void Edit::onKeyDown(Key key, Modifiers m) {
     if (m.ctrl) {
@@ -265,7 +269,7 @@ void Edit::onChar(char32_t ch, Modifiers m) {
     replaceSelection(detail::encodeUtf8(ch));
 }
 
-void Edit::onMouseDown(MouseButton button, Point p, Modifiers) {
+void Edit::onMouseDown(MouseButton button, Point p, Modifiers m) {
     WindowHandle self = handle();
     setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
@@ -278,14 +282,42 @@ void Edit::onMouseDown(MouseButton button, Point p, Modifiers) {
         else scrollLines(p.y < h / 2 ? -visibleLines() : visibleLines());
         return;
     }
-    // Caret at the character boundary nearest to the click, on the line
-    // under it, taking the scrolled part into account.
-    int line = 0;
-    if (isMultiLine())
-        line = std::clamp(topLine_ + (p.y - kTextInset) / lineHeight(), 0, lineCount() - 1);
-    int best = offsetAtX(line, p.x - kTextInset + scrollX_);
-    selStart_ = selEnd_ = anchor_ = best;
+    int at = offsetAt(p);
+    if (m.shift) {
+        // Shift and a click extend the selection from its fixed end.
+        selStart_ = std::min(anchor_, at);
+        selEnd_ = std::max(anchor_, at);
+    } else {
+        selStart_ = selEnd_ = anchor_ = at;
+    }
     scrollToCaret();
+    selecting_ = true;
+    desktop().setCapture(this);
+}
+
+// The character boundary nearest to a client point, on the line under it,
+// taking the scrolled part into account.
+int Edit::offsetAt(Point p) const {
+    int line = 0;
+    if (isMultiLine()) {
+        int row = p.y - kTextInset;
+        line = std::clamp(topLine_ + (row < 0 ? -1 : row / lineHeight()), 0, lineCount() - 1);
+    }
+    return offsetAtX(line, p.x - kTextInset + scrollX_);
+}
+
+void Edit::onMouseMove(Point p, Modifiers) {
+    if (!selecting_) return;
+    int at = offsetAt(p);
+    selStart_ = std::min(anchor_, at);
+    selEnd_ = std::max(anchor_, at);
+    scrollToCaret();
+}
+
+void Edit::onMouseUp(MouseButton, Point, Modifiers) {
+    if (!selecting_) return;
+    selecting_ = false;
+    if (desktop().capture() == this) desktop().releaseCapture();
 }
 
 bool Edit::onSetCursor(Window*) {

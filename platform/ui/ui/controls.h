@@ -148,6 +148,9 @@ protected:
     void onKeyDown(Key, Modifiers) override;
     void onChar(char32_t, Modifiers) override;
     void onMouseDown(MouseButton, Point, Modifiers) override;
+    // Dragging with the button down selects from the press to the pointer.
+    void onMouseMove(Point, Modifiers) override;
+    void onMouseUp(MouseButton, Point, Modifiers) override;
     bool onSetCursor(Window*) override;
     // The mouse wheel scrolls a multi-line edit; the caret stays.
     int64_t onMessage(const Message& message) override;
@@ -158,6 +161,7 @@ private:
     void scrollLines(int lines);
     void moveLine(int lines, Modifiers m);
     int offsetAtX(int line, int x) const;
+    int offsetAt(Point client) const;
     void scrollToCaret();
     size_t limit_ = 0;
     int selStart_ = 0;
@@ -165,6 +169,7 @@ private:
     int anchor_ = 0;
     int scrollX_ = 0;
     int topLine_ = 0;
+    bool selecting_ = false;
 };
 
 // One entry of a combo box, list box or tab control: its text and the

@@ -353,6 +353,32 @@ TEST(UiControlsMore, AnEditScrollsToKeepTheCaretInView) {
     EXPECT_GT(edit.caret(), 0) << "not the start of the text: it is scrolled away";
 }
 
+TEST(UiControlsMore, DraggingOverAnEditSelectsAndShiftClickExtends) {
+    Driver driver;
+    Controls c({{"Edit", 0, Rect::fromSize(10, 10, 120, 12)}, {"Edit", 0, Rect::fromSize(10, 30, 120, 12)}});
+    auto& edit = c.at<ui::Edit>(10);
+    edit.setText("drag to select");
+    int y = edit.clientRect().height() / 2;
+    int x4 = ui::Edit::kTextInset + ui::textExtent(edit.font(), "drag").width;
+    // From the start to just after "drag": the first word, whichever way.
+    ASSERT_TRUE(driver.drag(edit, {ui::Edit::kTextInset, y}, {x4, y}));
+    EXPECT_EQ(edit.selectedText(), "drag");
+    ASSERT_TRUE(driver.drag(edit, {x4, y}, {ui::Edit::kTextInset, y}));
+    EXPECT_EQ(edit.selectedText(), "drag");
+    EXPECT_EQ(edit.caret(), 0) << "the caret follows the pointer";
+    EXPECT_EQ(ui::desktop().capture(), nullptr) << "released with the button";
+    // Shift and a click move the free end only.
+    int x7 = ui::Edit::kTextInset + ui::textExtent(edit.font(), "drag to").width;
+    edit.setSelection(0, 0);
+    ui::Point at = edit.clientToScreen(ui::Point{x7, y});
+    ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, at, ui::withShift);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, at, ui::withShift);
+    EXPECT_EQ(edit.selectedText(), "drag to");
+    // A move without the button changes nothing.
+    ui::desktop().mouseInput(ui::MouseAction::move, ui::MouseButton::left, edit.clientToScreen(ui::Point{2, y}), {});
+    EXPECT_EQ(edit.selectedText(), "drag to");
+}
+
 TEST(UiControlsMore, UpAndDownMoveBetweenLinesOfAMultiLineEdit) {
     Driver driver;
     Controls c({{"Edit", st::edit::multiLine | st::edit::wantReturn, Rect::fromSize(10, 10, 100, 20)}});
