@@ -73,11 +73,18 @@ Bitmap bitmapFrom(cairo_surface_t* s) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     cairo_format_t format = cairo_image_surface_get_format(s);
+    std::vector<uint32_t>& pixels = out.pixels();
+    bool sized = pixels.size() == size_t(w) * size_t(h);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
         for (int x = 0; x < w; ++x) {
             uint32_t v = row[x];
             uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : v >> 24;
+            // Opaque pixels, nearly all of a window, need no un-premultiplying.
+            if (a == 255 && sized) {
+                pixels[size_t(y) * size_t(w) + size_t(x)] = v | 0xFF000000u;
+                continue;
+            }
             auto un = [a](uint32_t c) { return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
             out.setPixel(x, y, {uint8_t(un((v >> 16) & 0xFF)), uint8_t(un((v >> 8) & 0xFF)), uint8_t(un(v & 0xFF)),
                                 uint8_t(a)});
