@@ -1,0 +1,42 @@
+// DlgMacroPatternPage (resource 8137): the page of a value tab (kinds 0, 1
+// and 3). On a bolt tab (kind 1) it also shows the fixed bolt controls: the
+// assembly (1091) and diameter (1092) selectors and the advanced button
+// (1114), which win over template controls when storing.
+#pragma once
+
+#include "keldra/widgets/resizer.h"
+#include "tabix/macrodlg/dlg_macro_page.h"
+
+class DlgMacroPatternPage : public DlgMacroPage {
+public:
+    static constexpr int kTemplate = 8137;
+    static constexpr int kGridFrame = 1001;
+    enum : int { kAssembly = 1091, kDiameter = 1092, kAdvanced = 1114, kAssemblyLabel = 1109, kDiameterLabel = 1110 };
+
+    DlgMacroPatternPage();
+
+    void store() override;
+    void refresh() override;
+    void runAdvanced() override;
+    int tabKind() const override;
+    int extraHeight() const override;
+
+    // Set-bolt-data operation: the bolt pattern advanced dialog's result.
+    // Copies the tab, assigns `bolt`, live update; `bolt` gets the bolt data
+    // as stored afterwards.
+    void setBoltData(MacroBoltData& bolt);
+
+protected:
+    void initFixed() override;
+    bool onFixedCommand(int id, int code) override;
+    void onSize(ui::Size size) override;
+    void fillBoltControls();
+    void onAssemblyChanged();
+
+    CResizer resizer_;
+};
+
+// Hook of the bolt pattern advanced dialog: runs it on `bolt` with the
+// merged diameters under the module's resources. Not built yet: answers
+// false and changes nothing.
+bool RunBoltPatternAdvancedDlg(DlgMacroPatternPage& page, MacroBoltData& bolt, const Kry_StringArray& diameters);
