@@ -1,11 +1,144 @@
 // The core library's records of a macro (a parametric connection placed in
 // the drawing) as the dialogs edit it. Plain data, copied by assignment.
+//
+// Control ids held in these records follow one rule: a value above 0 is the
+// child-window id of a bound template control, -r is row r of a page's
+// fallback grid, and a value below 1 before a page is built means the value
+// has no place yet (removeAllDlgReferences resets them all to 0).
 #pragma once
+
+#include <array>
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
 #include "platform/cad/acarray.h"
 #include "platform/cad/acdb.h"
+
+// One named value of a tab. `type`: 1 a number, 2 a text, 3 a fixed list,
+// 4 an editable list (the items are the lines of `value` for lists shown in
+// a grid), 5 a check box ("0", "1" or the mixed-value text).
+class MacroCell {
+public:
+    int type = 2;
+    Kry_String label;
+    Kry_String value;
+    bool readOnly = false;
+    int ctrlId = 0;
+
+    friend bool operator==(const MacroCell&, const MacroCell&) = default;
+};
+
+// A bolt pattern: its spacing text and the number of bolts.
+class MacroPatternProps {
+public:
+    Kry_String name;
+    Kry_String value;
+    Kry_String count;
+    // The pattern offers the bolt pattern dialog (a button "...").
+    bool advanced = true;
+    int valueCtrl = 0;
+    int countCtrl = 0;
+    int buttonCtrl = 0;
+
+    // The count as a number of bolts: a whole number from 1 to kMaxCount
+    // written in digits only; -1 for anything else (a text, a formula, the
+    // mixed-value text).
+    static constexpr int kMaxCount = 1000;
+    int getCount() const;
+
+    friend bool operator==(const MacroPatternProps&, const MacroPatternProps&) = default;
+};
+
+// The bolts of a bolt tab: five fields in the fixed order below.
+class MacroBoltData {
+public:
+    enum Field : int { kAssembly = 0, kDiameter = 1, kLength = 2, kGrade = 3, kFinish = 4, kFieldCount = 5 };
+    std::array<Kry_String, kFieldCount> fields;
+    std::array<int, kFieldCount> fieldCtrls{};
+    int advancedCtrl = 0;
+
+    Kry_String& assembly() { return fields[kAssembly]; }
+    Kry_String& diameter() { return fields[kDiameter]; }
+    const Kry_String& assembly() const { return fields[kAssembly]; }
+    const Kry_String& diameter() const { return fields[kDiameter]; }
+
+    friend bool operator==(const MacroBoltData&, const MacroBoltData&) = default;
+};
+
+// One entry of an irregular array: a distance of its own.
+class DynArrayEntry {
+public:
+    int number = 0;
+    Kry_String value;
+    int ctrlId = 0;
+
+    friend bool operator==(const DynArrayEntry&, const DynArrayEntry&) = default;
+};
+
+// An array of copies: five values (count, spacing, the second spacing used
+// only by layout 1, start and end distance) or, for other layouts, its
+// entries one by one.
+class DynArrayData {
+public:
+    static constexpr int kValueCount = 5;
+    Kry_String name;
+    int layout = 0;
+    std::array<Kry_String, kValueCount> values;
+    std::array<int, kValueCount> valueCtrls{};
+    int advancedCtrl = 0;
+    AcArray<DynArrayEntry> entries;
+
+    // The position in `entries` of the entry numbered `number`; false when none.
+    bool getEntry(int number, int& index) const;
+
+    friend bool operator==(const DynArrayData&, const DynArrayData&) = default;
+};
+
+// A cut of a macro; `type` 0 to 3 picks its shape.
+class MacroCutData {
+public:
+    Kry_String name;
+    int type = 0;
+    int ctrlId = 0;
+
+    friend bool operator==(const MacroCutData&, const MacroCutData&) = default;
+};
+
+// Flex/fix buttons: which dimension of a group gives way when another is set.
+class MacroFlexFixButton {
+public:
+    Kry_String name;
+    bool fixed = false;
+    friend bool operator==(const MacroFlexFixButton&, const MacroFlexFixButton&) = default;
+};
+class MacroFlexFixGroup {
+public:
+    Kry_String name;
+    AcArray<MacroFlexFixButton> buttons;
+    friend bool operator==(const MacroFlexFixGroup&, const MacroFlexFixGroup&) = default;
+};
+
+// One profile of a profile tab; profiles of one `group` are edited together.
+class MacroProfData {
+public:
+    // Control slots of the template types 13 to 17.
+    enum Slot : int { kSectionSlot = 0, kChooserSlot = 1, kOffsetSlot = 2, kRotationSlot = 3, kAdvancedSlot = 4,
+                      kSlotCount = 5 };
+    Kry_String group;
+    AcDbObjectId memberId;
+    Kry_String section;
+    // A position of getOffsetTypeStrings; a custom offset is stored negative.
+    int offsetType = 0;
+    Kry_String rotation = "0°";
+    Kry_String planeName;
+    AcDbObjectId planeId;
+    std::array<int, kSlotCount> ctrls{};
+
+    // The list position the dialogs show for `offsetType`.
+    int getDlgOffsetType() const;
+
+    friend bool operator==(const MacroProfData&, const MacroProfData&) = default;
+};
 
 // One tab of a macro: a group of values shown on one page.
 class MacroTabData {
@@ -13,9 +146,85 @@ public:
     int kind = 0;            // 0, 1 (bolts), 3: values; 2: a profile
     Kry_String moduleName;
     Kry_String caption;
+    // The page template's file (a system path); empty when the tab has none.
+    Kry_String templateFile;
+
+    AcArray<MacroCell> cells;
+    AcArray<MacroPatternProps> patterns;
+    MacroBoltData bolt;
+    bool drawingChoice = false;
+    Kry_String drawingName;
+    int drawingCtrl = 0;
+    AcArray<DynArrayData> arrays;
+    AcArray<MacroCutData> cuts;
+    AcArray<MacroFlexFixGroup> flexFixGroups;
+    AcArray<MacroProfData> profiles;
+    Kry_StringArray segmentedProfiles;
+
+    // --- Page references ------------------------------------------------------
+    // Every control id of the tab back to 0.
+    void removeAllDlgReferences();
+
+    // --- Look-ups (names compare ignoring case; false / -1 when none) --------
+    bool findCell(const Kry_String& label, int& index) const;
+    bool findPattern(const Kry_String& name, int& index) const;
+    bool findPatternWithBtnId(int buttonCtrl, int& index) const;
+    bool findArray(const Kry_String& name, int& index) const;
+    bool findArrayWithBtnId(int advancedCtrl, int& index) const;
+    bool findCut(const Kry_String& name, int& index) const;
+
+    // --- Flex/fix -------------------------------------------------------------
+    bool hasBtnFlexFix(const Kry_String& button) const;
+    bool findFlexFixGroup(const Kry_String& group, int& index) const;
+    // Sets the button; true when its state changed.
+    bool flexFixBtnClicked(const Kry_String& group, const Kry_String& button, bool fixed);
+
+    // --- Profile groups -------------------------------------------------------
+    // The first profile of `group` at or after `start`.
+    bool findProfDataWithGroup(const Kry_String& group, int start, int& index) const;
+    // The group names in the order of their first profile.
+    void getProfGroups(Kry_StringArray& groups) const;
+    void getProfIdsOfGroup(const Kry_String& group, AcArray<AcDbObjectId>& ids) const;
+    bool getProfDataIndx(AcDbObjectId memberId, int& index) const;
+    // The values the group's profiles share; a value that differs reads as
+    // the mixed-value text (offsetType -1). False for an unknown group.
+    bool getMergedPropsOfGroup(const Kry_String& group, MacroProfData& merged) const;
+    // Writes every value of `merged` that is not the mixed-value text into
+    // each profile of the group; control ids stay.
+    bool setMergedPropsOfGroup(const Kry_String& group, const MacroProfData& merged);
+    // Every group has a profile with a bound advanced button.
+    bool advBtnForEveryGroup() const;
+
+    // --- Comparison -------------------------------------------------------
+    // What `other` changed against this tab: one entry per changed value, its
+    // name (for a bolt field "bolt.<n>", an array value "<array>.<n>", an
+    // entry "<array>#<number>", a profile "<group>.<member>"), its kind in
+    // `changedA` (a MacroChange) and its index inside that kind in `changedB`.
+    // Control ids are not values and never count.
+    void differences(const MacroTabData& other, Kry_StringArray& names, AcArray<int>& changedA,
+                     AcArray<int>& changedB) const;
 
     friend bool operator==(const MacroTabData&, const MacroTabData&) = default;
 };
+
+// Kinds of the change lists of `differences`.
+enum MacroChange : int {
+    kChangeCell = 1,
+    kChangePattern = 2,
+    kChangeBolt = 3,
+    kChangeArray = 4,
+    kChangeArrayEntry = 5,
+    kChangeCut = 6,
+    kChangeFlexFix = 7,
+    kChangeProfile = 8,
+    kChangeDrawing = 9,
+    kChangeSegments = 10,
+    // A read-only value that a property file differs in: reported, never set.
+    kChangeReadOnly = -12,
+};
+
+// View directions of changeView.
+enum Kry_ViewDirection : int { kViewFront = 0, kViewSide = 1, kViewTop = 2, kViewIso = 3 };
 
 class MacroData {
 public:
@@ -37,9 +246,41 @@ public:
     // destroyed yet (an update of the drawing is still running); the dialog
     // module then retries the close later. Not the same as `closed`.
     bool deferClose = false;
+    // The macro's name; property files are kept per macro name.
+    Kry_String macroName;
+    // The instances the user may pick with SelectOtherMacros, in the order
+    // offered (the picking itself answers from the command input).
+    AcArray<AcDbObjectId> otherInstances;
 
     // The index of the tab with that caption or module name, or -1.
     int findTab(const Kry_String& name) const;
+
+    // --- Property files ------------------------------------------------------
+    // Property files hold the values of every tab as "<module>|<value name>"
+    // keys of a Kry_PropertiesList. Allowed when the macro has a name and a
+    // value tab; `list` gets the module names that take part.
+    bool propListAllowed(Kry_StringArray& list) const;
+    // The folder (library folder + "Macro Properties\\" + macro name + "\\"),
+    // the extension (".kpr"), and the files there: `names` without folder and
+    // extension, `altNames` the same names for display.
+    bool getPropFiles(Kry_String& folder, Kry_String& extension, Kry_StringArray& altNames,
+                      Kry_StringArray& names) const;
+    // Sets every value the file names; `unknownCount` counts the file's keys
+    // that name no value of this macro. False (nothing changed) when the file
+    // cannot be read.
+    bool readFromFile(const Kry_String& path, int& unknownCount);
+    bool writeToFile(const Kry_String& path) const;
+    // Tab by tab (matched by module name) as MacroTabData::differences, with
+    // changedB the tab index times 1000 plus the index inside the kind; a
+    // differing read-only cell is reported as kChangeReadOnly.
+    void differences(const MacroData& other, Kry_StringArray& names, AcArray<int>& changedA,
+                     AcArray<int>& changedB) const;
+
+    // --- Drawing -------------------------------------------------------------
+    // Turns the view on the instances' module; false for an unknown module.
+    bool changeView(const Kry_String& moduleName, int direction) const;
+    // Builds every instance again from its values; true when it did.
+    bool reApply();
 
     friend bool operator==(const MacroData&, const MacroData&) = default;
 };
