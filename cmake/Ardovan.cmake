@@ -56,9 +56,11 @@ function(ardovan_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
       ARDOVAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       ARDOVAN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests stay headless even where a display is there; a test that wants the
+  # display says so for the programs it starts.
   gtest_discover_tests(${T_NAME}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "ARDOVAN_HEADLESS=1;${T_ENVIRONMENT}" TIMEOUT 300)
 endfunction()
 
 # ardovan_add_fuzzer(NAME name SOURCE file LIBS ... [CORPUS dir])
