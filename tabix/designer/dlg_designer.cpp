@@ -4,11 +4,11 @@
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
+#include "tabix/corelib/module_resources.h"
 #include "tabix/designer/design_surface.h"
 #include "tabix/grid/dialog_buttons.h"
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
-#include "ui/resources.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ void DlgDesigner::onPaint(ui::DeviceContext& dc) {
 }
 
 bool StartDlgDesigner(const Kry_String& path) {
-    ui::ResourceScope scope("tabix_designer");
+    ModuleResourceScope scope;
     DlgDesigner dialog;
     dialog.startPath = path;
     return dialog.doModal(nullptr) == ui::id::ok;

@@ -14,8 +14,6 @@ void uiRegisterResources_tabix();
 
 namespace {
 
-const std::string ModuleInstance = "tabix";
-VhTempResourceOverride ResourceOverride;
 ui::Bitmap CheckedBox, UncheckedBox;
 bool BoxPicturesLoaded = false;
 std::vector<DlgMacro*> MacroDialogRegistry;
@@ -29,8 +27,8 @@ struct LibraryEntry {
     // own static initialiser, whose order against this one is not fixed.
     LibraryEntry() {
         uiRegisterResources_tabix();
-        ResourceOverride.SaveDefaultResource(ModuleInstance);
-        Attached = cad::registerExtensionModule(ModuleInstance);
+        tabix::resourceOverride().SaveDefaultResource(tabix::moduleInstance());
+        Attached = cad::registerExtensionModule(tabix::moduleInstance());
     }
     // Process detach. After an unload message nothing is left to cancel;
     // this covers a host that unloads without one, so that no timer or
@@ -38,7 +36,7 @@ struct LibraryEntry {
     ~LibraryEntry() {
         tabix::CancelPendingCloses();
         tabix::deleteRetiredWindows();
-        if (Attached) cad::unregisterExtensionModule(ModuleInstance);
+        if (Attached) cad::unregisterExtensionModule(tabix::moduleInstance());
         Attached = false;
     }
 } Entry;
@@ -47,8 +45,6 @@ struct LibraryEntry {
 
 namespace tabix {
 
-const std::string& moduleInstance() { return ModuleInstance; }
-VhTempResourceOverride& resourceOverride() { return ResourceOverride; }
 const ui::Bitmap& checkedBoxPicture() { return CheckedBox; }
 const ui::Bitmap& uncheckedBoxPicture() { return UncheckedBox; }
 std::vector<DlgMacro*>& macroDialogRegistry() { return MacroDialogRegistry; }

@@ -1,6 +1,6 @@
-// Module-wide state of the frame, in one place: the module instance, the
-// resource override, the box pictures, the registry's pending closes and
-// the dialogs waiting to be deleted.
+// Module-wide state of the frame, in one place: the box pictures, the
+// registry's pending closes and the dialogs waiting to be deleted. The
+// module's resources and their scope come from the corelib part.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tabix/corelib/corelib.h"
+#include "tabix/corelib/module_resources.h"
 #include "ui/bitmap.h"
 
 namespace ui {
@@ -17,10 +18,6 @@ class DlgMacro;
 class DlgEditMacro;
 
 namespace tabix {
-
-// The name under which the module's resources are registered.
-const std::string& moduleInstance();
-VhTempResourceOverride& resourceOverride();
 
 // The 13 by 13 pictures of a ticked and an empty box (bitmaps 8134, 8136),
 // loaded once at kInitAppMsg. Empty bitmaps until then.
@@ -52,19 +49,3 @@ void retireWindow(ui::Window* window);
 void deleteRetiredWindows();
 
 }  // namespace tabix
-
-// Makes the module's resources the first source of dialog templates and
-// pictures while it lives. Every launcher that shows a dialog holds one for
-// the dialog's whole run; it is released on every way out.
-class ModuleResourceScope {
-public:
-    ModuleResourceScope() : active_(tabix::resourceOverride().SetDefaultResource()) {}
-    ~ModuleResourceScope() {
-        if (active_) tabix::resourceOverride().RestoreOriginalResource();
-    }
-    ModuleResourceScope(const ModuleResourceScope&) = delete;
-    ModuleResourceScope& operator=(const ModuleResourceScope&) = delete;
-
-private:
-    bool active_;
-};

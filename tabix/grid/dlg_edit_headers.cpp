@@ -1,7 +1,7 @@
 #include "tabix/grid/dlg_edit_headers.h"
 
 #include "keldra/kry_settings.h"
-#include "tabix/grid/grid_module_scope.h"
+#include "tabix/corelib/module_resources.h"
 #include "tabix/grid/kry_spread.h"
 
 DlgGridHeaders::DlgGridHeaders() : ui::Dialog(templateId) { registerGridWindowClass(); }
@@ -119,7 +119,7 @@ void DlgGridHeaders::onOK() {
 
 bool editGridHeaders(Kry_Spread* grid) {
     if (!grid || !grid->created) return false;
-    GridModuleScope scope;
+    ModuleResourceScope scope;
     DlgGridHeaders dlg;
     grid->getColumnHeaders(dlg.columnTitleList);
     grid->getColumnTexts(Kry_Spread::kHeader, dlg.rowTitleList, 3);

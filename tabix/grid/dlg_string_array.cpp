@@ -2,7 +2,7 @@
 
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
-#include "tabix/grid/grid_module_scope.h"
+#include "tabix/corelib/module_resources.h"
 
 DlgStringArrayGrid::DlgStringArrayGrid() : ui::Dialog(templateId) {}
 
@@ -103,7 +103,7 @@ bool startGridDialog(const Kry_StringArray& columnTitles, const Kry_StringArray&
                      std::vector<Kry_StringArray>& rows, bool allowAddRemove, const Kry_String& sizeKey,
                      const Kry_String& title) {
     if (columnTitles.isEmpty()) return false;
-    GridModuleScope scope;
+    ModuleResourceScope scope;
     DlgStringArrayGrid dlg;
     dlg.allowAddRemove = allowAddRemove;
     dlg.title = title;

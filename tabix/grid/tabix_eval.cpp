@@ -1,11 +1,11 @@
 #include "tabix/grid/tabix_eval.h"
 
-#include "tabix/grid/grid_module_scope.h"
+#include "tabix/corelib/module_resources.h"
 #include "tabix/grid/dlg_formulas.h"
 
 void ReadTabixFile(const Kry_String& fileName, Kry_String& title, Kry_StringArray& columnTitles,
                    Kry_Array<Kry_StringArray>& rows) {
-    GridModuleScope scope;
+    ModuleResourceScope scope;
     DlgFormulas dlg;
     dlg.mode = DlgFormulas::ReadFile;
     dlg.fileName = fileName;
@@ -16,7 +16,7 @@ void ReadTabixFile(const Kry_String& fileName, Kry_String& title, Kry_StringArra
 }
 
 void EvaluateTabix() {
-    GridModuleScope scope;
+    ModuleResourceScope scope;
     DlgFormulas dlg;
     dlg.mode = DlgFormulas::EvaluateCell;
     dlg.fileName = "c:\\a\\t3.sss";
