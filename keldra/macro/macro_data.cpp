@@ -3,13 +3,394 @@
 #include <algorithm>
 #include <vector>
 
+#include "keldra/kry_files.h"
+#include "keldra/kry_properties.h"
+#include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
+#include "keldra/macro/macro_ops.h"
+
+namespace {
+
+bool sameName(const Kry_String& a, const Kry_String& b) { return a.equal(b, false); }
+
+template <class T, class Key>
+bool findBy(const AcArray<T>& items, int& index, Key matches) {
+    for (int i = 0; i < items.length(); ++i)
+        if (matches(items[i])) {
+            index = i;
+            return true;
+        }
+    index = -1;
+    return false;
+}
+
+void addChange(Kry_StringArray& names, AcArray<int>& changedA, AcArray<int>& changedB, const Kry_String& name,
+               int kind, int index) {
+    names.append(name);
+    changedA.append(kind);
+    changedB.append(index);
+}
+
+// Profile values without the control slots, which are no values.
+bool sameProfile(const MacroProfData& a, const MacroProfData& b) {
+    return a.group == b.group && a.memberId == b.memberId && a.section == b.section &&
+           a.offsetType == b.offsetType && a.rotation == b.rotation && a.planeName == b.planeName &&
+           a.planeId == b.planeId;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+int MacroPatternProps::getCount() const {
+    const std::string& text = count.str();
+    // Digits only: "+3", " 3" or "3.0" are formulas or typing errors, and a
+    // long run of digits must not overflow.
+    if (text.empty() || text.size() > 4) return -1;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
+    const int n = std::stoi(text);
+    return n >= 1 && n <= kMaxCount ? n : -1;
+}
+
+bool DynArrayData::getEntry(int number, int& index) const {
+    return findBy(entries, index, [number](const DynArrayEntry& e) { return e.number == number; });
+}
+
+int MacroProfData::getDlgOffsetType() const {
+    // A custom offset is shown on the custom entry, after the named ones.
+    Kry_StringArray names;
+    getOffsetTypeStrings(false, names);
+    if (offsetType == kMixedOffset) return -1;
+    if (offsetType < 0) return names.length();
+    return std::min(offsetType, std::max(0, names.length() - 1));
+}
+
+// ---------------------------------------------------------------------------
+// MacroTabData
+// ---------------------------------------------------------------------------
+
+void MacroTabData::removeAllDlgReferences() {
+    for (auto& cell : cells) cell.ctrlId = 0;
+    for (auto& pattern : patterns) pattern.valueCtrl = pattern.countCtrl = pattern.buttonCtrl = 0;
+    bolt.fieldCtrls.fill(0);
+    bolt.advancedCtrl = 0;
+    drawingCtrl = 0;
+    for (auto& array : arrays) {
+        array.valueCtrls.fill(0);
+        array.advancedCtrl = 0;
+        for (auto& entry : array.entries) entry.ctrlId = 0;
+    }
+    for (auto& cut : cuts) cut.ctrlId = 0;
+    for (auto& profile : profiles) profile.ctrls.fill(0);
+}
+
+bool MacroTabData::findCell(const Kry_String& label, int& index) const {
+    return findBy(cells, index, [&](const MacroCell& c) { return sameName(c.label, label); });
+}
+bool MacroTabData::findPattern(const Kry_String& name, int& index) const {
+    return findBy(patterns, index, [&](const MacroPatternProps& p) { return sameName(p.name, name); });
+}
+bool MacroTabData::findPatternWithBtnId(int buttonCtrl, int& index) const {
+    return buttonCtrl != 0 &&
+           findBy(patterns, index, [&](const MacroPatternProps& p) { return p.buttonCtrl == buttonCtrl; });
+}
+bool MacroTabData::findArray(const Kry_String& name, int& index) const {
+    return findBy(arrays, index, [&](const DynArrayData& a) { return sameName(a.name, name); });
+}
+bool MacroTabData::findArrayWithBtnId(int advancedCtrl, int& index) const {
+    return advancedCtrl != 0 &&
+           findBy(arrays, index, [&](const DynArrayData& a) { return a.advancedCtrl == advancedCtrl; });
+}
+bool MacroTabData::findCut(const Kry_String& name, int& index) const {
+    return findBy(cuts, index, [&](const MacroCutData& c) { return sameName(c.name, name); });
+}
+
+bool MacroTabData::hasBtnFlexFix(const Kry_String& button) const {
+    for (const auto& group : flexFixGroups)
+        for (const auto& b : group.buttons)
+            if (sameName(b.name, button)) return true;
+    return false;
+}
+
+bool MacroTabData::findFlexFixGroup(const Kry_String& group, int& index) const {
+    return findBy(flexFixGroups, index, [&](const MacroFlexFixGroup& g) { return sameName(g.name, group); });
+}
+
+bool MacroTabData::flexFixBtnClicked(const Kry_String& group, const Kry_String& button, bool fixed) {
+    int g = -1;
+    if (!findFlexFixGroup(group, g)) return false;
+    for (auto& b : flexFixGroups[g].buttons)
+        if (sameName(b.name, button)) {
+            if (b.fixed == fixed) return false;
+            b.fixed = fixed;
+            return true;
+        }
+    return false;
+}
+
+bool MacroTabData::findProfDataWithGroup(const Kry_String& group, int start, int& index) const {
+    for (int i = std::max(0, start); i < profiles.length(); ++i)
+        if (sameName(profiles[i].group, group)) {
+            index = i;
+            return true;
+        }
+    index = -1;
+    return false;
+}
+
+void MacroTabData::getProfGroups(Kry_StringArray& groups) const {
+    groups.removeAll();
+    for (const auto& p : profiles)
+        if (!groups.contains(p.group, false)) groups.append(p.group);
+}
+
+void MacroTabData::getProfIdsOfGroup(const Kry_String& group, AcArray<AcDbObjectId>& ids) const {
+    ids.removeAll();
+    for (const auto& p : profiles)
+        if (sameName(p.group, group)) ids.append(p.memberId);
+}
+
+bool MacroTabData::getProfDataIndx(AcDbObjectId memberId, int& index) const {
+    return findBy(profiles, index, [&](const MacroProfData& p) { return p.memberId == memberId; });
+}
+
+bool MacroTabData::getMergedPropsOfGroup(const Kry_String& group, MacroProfData& merged) const {
+    int first = -1;
+    if (!findProfDataWithGroup(group, 0, first)) return false;
+    merged = profiles[first];
+    const Kry_String mixed = dialString(695);
+    for (int i = first + 1; findProfDataWithGroup(group, i, i); ++i) {
+        const MacroProfData& p = profiles[i];
+        if (p.section != merged.section) merged.section = mixed;
+        if (p.offsetType != merged.offsetType) merged.offsetType = MacroProfData::kMixedOffset;
+        if (p.rotation != merged.rotation) merged.rotation = mixed;
+        if (p.planeName != merged.planeName || p.planeId != merged.planeId) {
+            merged.planeName = mixed;
+            merged.planeId = AcDbObjectId();
+        }
+    }
+    merged.memberId = AcDbObjectId();
+    return true;
+}
+
+bool MacroTabData::setMergedPropsOfGroup(const Kry_String& group, const MacroProfData& merged) {
+    const Kry_String mixed = dialString(695);
+    bool any = false;
+    for (auto& p : profiles) {
+        if (!sameName(p.group, group)) continue;
+        any = true;
+        if (merged.section != mixed) p.section = merged.section;
+        if (merged.offsetType != MacroProfData::kMixedOffset) p.offsetType = merged.offsetType;
+        if (merged.rotation != mixed) p.rotation = merged.rotation;
+        if (merged.planeName != mixed) {
+            p.planeName = merged.planeName;
+            p.planeId = merged.planeId;
+        }
+    }
+    return any;
+}
+
+bool MacroTabData::advBtnForEveryGroup() const {
+    Kry_StringArray groups;
+    getProfGroups(groups);
+    if (groups.isEmpty()) return false;
+    for (const auto& group : groups) {
+        bool bound = false;
+        for (const auto& p : profiles)
+            if (sameName(p.group, group) && p.ctrls[MacroProfData::kAdvancedSlot] > 0) bound = true;
+        if (!bound) return false;
+    }
+    return true;
+}
+
+void MacroTabData::differences(const MacroTabData& other, Kry_StringArray& names, AcArray<int>& changedA,
+                               AcArray<int>& changedB) const {
+    names.removeAll();
+    changedA.removeAll();
+    changedB.removeAll();
+    // Records are compared position by position: a page never adds or
+    // removes values, it only changes them.
+    for (int i = 0; i < std::min(cells.length(), other.cells.length()); ++i)
+        if (cells[i].value != other.cells[i].value)
+            addChange(names, changedA, changedB, other.cells[i].label, kChangeCell, i);
+    for (int i = 0; i < std::min(patterns.length(), other.patterns.length()); ++i)
+        if (patterns[i].value != other.patterns[i].value || patterns[i].count != other.patterns[i].count)
+            addChange(names, changedA, changedB, other.patterns[i].name, kChangePattern, i);
+    for (int i = 0; i < MacroBoltData::kFieldCount; ++i)
+        if (bolt.fields[static_cast<size_t>(i)] != other.bolt.fields[static_cast<size_t>(i)])
+            addChange(names, changedA, changedB, Kry_String("bolt.") + Kry_String(i + 1), kChangeBolt, i);
+    for (int a = 0; a < std::min(arrays.length(), other.arrays.length()); ++a) {
+        const DynArrayData& x = arrays[a];
+        const DynArrayData& y = other.arrays[a];
+        if (x.values != y.values || x.layout != y.layout)
+            addChange(names, changedA, changedB, y.name, kChangeArray, a);
+        for (int e = 0; e < std::min(x.entries.length(), y.entries.length()); ++e)
+            if (x.entries[e].value != y.entries[e].value)
+                addChange(names, changedA, changedB, y.name + "#" + Kry_String(y.entries[e].number),
+                          kChangeArrayEntry, a * 1000 + e);
+    }
+    for (int i = 0; i < std::min(cuts.length(), other.cuts.length()); ++i)
+        if (cuts[i].type != other.cuts[i].type) addChange(names, changedA, changedB, other.cuts[i].name, kChangeCut, i);
+    for (int g = 0; g < std::min(flexFixGroups.length(), other.flexFixGroups.length()); ++g) {
+        const auto& x = flexFixGroups[g].buttons;
+        const auto& y = other.flexFixGroups[g].buttons;
+        for (int b = 0; b < std::min(x.length(), y.length()); ++b)
+            if (x[b].fixed != y[b].fixed)
+                addChange(names, changedA, changedB, other.flexFixGroups[g].name + "." + y[b].name, kChangeFlexFix,
+                          g * 1000 + b);
+    }
+    for (int i = 0; i < std::min(profiles.length(), other.profiles.length()); ++i)
+        if (!sameProfile(profiles[i], other.profiles[i]))
+            addChange(names, changedA, changedB, other.profiles[i].group + "." + Kry_String(i + 1), kChangeProfile, i);
+    if (drawingName != other.drawingName) addChange(names, changedA, changedB, "drawing", kChangeDrawing, 0);
+    if (segmentedProfiles != other.segmentedProfiles)
+        addChange(names, changedA, changedB, "segments", kChangeSegments, 0);
+}
+
+// ---------------------------------------------------------------------------
+// MacroData
+// ---------------------------------------------------------------------------
 
 int MacroData::findTab(const Kry_String& name) const {
     for (int i = 0; i < tabs.length(); ++i)
         if (tabs[i].caption == name || tabs[i].moduleName == name) return i;
     return -1;
 }
+
+bool MacroData::propListAllowed(Kry_StringArray& list) const {
+    list.removeAll();
+    if (macroName.isEmpty()) return false;
+    for (const auto& tab : tabs)
+        if (tab.kind != 2 && (!tab.cells.isEmpty() || !tab.patterns.isEmpty() || !tab.arrays.isEmpty()))
+            list.append(tab.moduleName);
+    return !list.isEmpty();
+}
+
+bool MacroData::getPropFiles(Kry_String& folder, Kry_String& extension, Kry_StringArray& altNames,
+                             Kry_StringArray& names) const {
+    altNames.removeAll();
+    names.removeAll();
+    if (macroName.isEmpty()) return false;
+    folder = gSettings.libDir() + "Macro Properties\\" + macroName + "\\";
+    extension = ".kpr";
+    Kry_StringArray paths;
+    ObjectExportFindFiles(folder, "*.kpr", paths);
+    for (const auto& path : paths) {
+        const Kry_String name = removeExtension(getFileName(path));
+        names.append(name);
+        altNames.append(name);
+    }
+    return true;
+}
+
+namespace {
+
+// The property-file keys of one tab with their texts; readFromFile and
+// writeToFile share it so that a file written can always be read back.
+struct PropSlot {
+    Kry_String key;
+    Kry_String* text = nullptr;  // string values
+    int* number = nullptr;       // cut types
+    bool* flag = nullptr;        // flex/fix buttons
+    bool readOnly = false;
+};
+
+std::vector<PropSlot> propSlots(MacroTabData& tab) {
+    std::vector<PropSlot> slots;
+    const Kry_String prefix = tab.moduleName + "|";
+    for (auto& c : tab.cells) slots.push_back({prefix + c.label, &c.value, nullptr, nullptr, c.readOnly});
+    for (auto& p : tab.patterns) {
+        slots.push_back({prefix + p.name, &p.value});
+        slots.push_back({prefix + p.name + ".count", &p.count});
+    }
+    if (tab.kind == 1)
+        for (int i = 0; i < MacroBoltData::kFieldCount; ++i)
+            slots.push_back({prefix + "bolt." + Kry_String(i + 1), &tab.bolt.fields[static_cast<size_t>(i)]});
+    for (auto& a : tab.arrays) {
+        for (int i = 0; i < DynArrayData::kValueCount; ++i)
+            slots.push_back({prefix + a.name + "." + Kry_String(i + 1), &a.values[static_cast<size_t>(i)]});
+        for (auto& e : a.entries) slots.push_back({prefix + a.name + "#" + Kry_String(e.number), &e.value});
+    }
+    for (auto& c : tab.cuts) slots.push_back({prefix + c.name, nullptr, &c.type});
+    for (auto& g : tab.flexFixGroups)
+        for (auto& b : g.buttons) slots.push_back({prefix + g.name + "." + b.name, nullptr, nullptr, &b.fixed});
+    return slots;
+}
+
+}  // namespace
+
+bool MacroData::readFromFile(const Kry_String& path, int& unknownCount) {
+    unknownCount = 0;
+    Kry_PropertiesList file;
+    if (file.readFromFile(path) != Acad::eOk) return false;
+    Kry_StringArray allowed;
+    propListAllowed(allowed);
+    std::vector<PropSlot> slots;
+    for (auto& tab : tabs)
+        if (allowed.contains(tab.moduleName, false))
+            for (auto& slot : propSlots(tab)) slots.push_back(slot);
+    for (int i = 0; i < file.length(); ++i) {
+        const Kry_String key = file.keyAt(i);
+        auto it = std::find_if(slots.begin(), slots.end(), [&](const PropSlot& s) { return sameName(s.key, key); });
+        if (it == slots.end()) {
+            ++unknownCount;
+            continue;
+        }
+        // A read-only value belongs to the macro, not to the file: it stays.
+        if (it->readOnly) continue;
+        if (it->text) {
+            Kry_String value;
+            if (file.getProperty(key, value) == Acad::eOk) *it->text = value;
+        } else {
+            int value = 0;
+            if (file.getProperty(key, value) != Acad::eOk) continue;
+            if (it->number) *it->number = value;
+            if (it->flag) *it->flag = value != 0;
+        }
+    }
+    return true;
+}
+
+bool MacroData::writeToFile(const Kry_String& path) const {
+    Kry_StringArray allowed;
+    if (!propListAllowed(allowed)) return false;
+    MacroData copy = *this;
+    Kry_PropertiesList file;
+    for (auto& tab : copy.tabs) {
+        if (!allowed.contains(tab.moduleName, false)) continue;
+        for (const auto& slot : propSlots(tab)) {
+            if (slot.text) file.setProperty(slot.key, *slot.text);
+            else if (slot.number) file.setProperty(slot.key, *slot.number);
+            else if (slot.flag) file.setProperty(slot.key, *slot.flag ? 1 : 0);
+        }
+    }
+    return file.writeToFile(path) == Acad::eOk;
+}
+
+void MacroData::differences(const MacroData& other, Kry_StringArray& names, AcArray<int>& changedA,
+                            AcArray<int>& changedB) const {
+    names.removeAll();
+    changedA.removeAll();
+    changedB.removeAll();
+    for (int t = 0; t < tabs.length(); ++t) {
+        const int o = other.findTab(tabs[t].moduleName);
+        if (o < 0) continue;
+        Kry_StringArray tabNames;
+        AcArray<int> a, b;
+        tabs[t].differences(other.tabs[o], tabNames, a, b);
+        for (int i = 0; i < a.length(); ++i) {
+            const bool readOnly = a[i] == kChangeCell && tabs[t].cells[b[i]].readOnly;
+            addChange(names, changedA, changedB, tabNames[i], readOnly ? kChangeReadOnly : a[i],
+                      t * kMacroTabStride + b[i]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Live records
+// ---------------------------------------------------------------------------
 
 namespace {
 std::vector<MacroData*>& liveMacros() {

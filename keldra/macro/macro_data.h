@@ -134,7 +134,10 @@ public:
     AcDbObjectId planeId;
     std::array<int, kSlotCount> ctrls{};
 
-    // The list position the dialogs show for `offsetType`.
+    // The offsetType of merged data whose profiles differ.
+    static constexpr int kMixedOffset = -1000;
+    // The list position the dialogs show for `offsetType`: the custom entry
+    // (one past the named ones) for a custom offset, -1 when mixed.
     int getDlgOffsetType() const;
 
     friend bool operator==(const MacroProfData&, const MacroProfData&) = default;
@@ -200,6 +203,8 @@ public:
     // name (for a bolt field "bolt.<n>", an array value "<array>.<n>", an
     // entry "<array>#<number>", a profile "<group>.<member>"), its kind in
     // `changedA` (a MacroChange) and its index inside that kind in `changedB`.
+    // An array entry's index is the array's index times 1000 plus the
+    // entry's, a flex/fix button's the group's times 1000 plus the button's.
     // Control ids are not values and never count.
     void differences(const MacroTabData& other, Kry_StringArray& names, AcArray<int>& changedA,
                      AcArray<int>& changedB) const;
@@ -222,6 +227,9 @@ enum MacroChange : int {
     // A read-only value that a property file differs in: reported, never set.
     kChangeReadOnly = -12,
 };
+
+// changedB of MacroData::differences: tab index x stride + index in the tab.
+inline constexpr int kMacroTabStride = 1000000;
 
 // View directions of changeView.
 enum Kry_ViewDirection : int { kViewFront = 0, kViewSide = 1, kViewTop = 2, kViewIso = 3 };
@@ -271,7 +279,8 @@ public:
     bool readFromFile(const Kry_String& path, int& unknownCount);
     bool writeToFile(const Kry_String& path) const;
     // Tab by tab (matched by module name) as MacroTabData::differences, with
-    // changedB the tab index times 1000 plus the index inside the kind; a
+    // changedB the tab index times kMacroTabStride plus the index inside the
+    // tab; a
     // differing read-only cell is reported as kChangeReadOnly.
     void differences(const MacroData& other, Kry_StringArray& names, AcArray<int>& changedA,
                      AcArray<int>& changedB) const;

@@ -1,0 +1,367 @@
+#include "keldra/macro/macro_ops.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/sdk/drawing.h"
+#include "keldra/journal.h"
+#include "keldra/kry_lists.h"
+#include "keldra/kry_settings.h"
+#include "platform/cad/command_line.h"
+#include "platform/files/files.h"
+
+namespace {
+
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
+std::string idText(AcDbObjectId id) { return "#" + std::to_string(id.asOldId()); }
+
+// The drawing properties that one entry of the change lists stands for.
+void changedValues(const MacroTabData& tab, int kind, int index, KeyValues& out) {
+    switch (kind) {
+    case kChangeCell:
+        if (tab.cells.isValid(index)) out.emplace_back(tab.cells[index].label.str(), tab.cells[index].value.str());
+        break;
+    case kChangePattern:
+        if (tab.patterns.isValid(index)) {
+            const auto& p = tab.patterns[index];
+            out.emplace_back(p.name.str(), p.value.str());
+            if (p.getCount() >= 0) out.emplace_back(p.name.str() + ".count", p.count.str());
+        }
+        break;
+    case kChangeBolt:
+        if (index >= 0 && index < MacroBoltData::kFieldCount)
+            out.emplace_back("bolt." + std::to_string(index + 1), tab.bolt.fields[static_cast<size_t>(index)].str());
+        break;
+    case kChangeArray:
+        if (tab.arrays.isValid(index)) {
+            const auto& a = tab.arrays[index];
+            for (int i = 0; i < DynArrayData::kValueCount; ++i)
+                out.emplace_back(a.name.str() + "." + std::to_string(i + 1), a.values[static_cast<size_t>(i)].str());
+        }
+        break;
+    case kChangeArrayEntry: {
+        const int a = index / 1000, e = index % 1000;
+        if (tab.arrays.isValid(a) && tab.arrays[a].entries.isValid(e)) {
+            const auto& entry = tab.arrays[a].entries[e];
+            out.emplace_back(tab.arrays[a].name.str() + "#" + std::to_string(entry.number), entry.value.str());
+        }
+        break;
+    }
+    case kChangeCut:
+        if (tab.cuts.isValid(index)) out.emplace_back(tab.cuts[index].name.str(), std::to_string(tab.cuts[index].type));
+        break;
+    case kChangeFlexFix: {
+        const int g = index / 1000, b = index % 1000;
+        if (tab.flexFixGroups.isValid(g) && tab.flexFixGroups[g].buttons.isValid(b)) {
+            const auto& button = tab.flexFixGroups[g].buttons[b];
+            out.emplace_back(tab.flexFixGroups[g].name.str() + "." + button.name.str(), button.fixed ? "fix" : "flex");
+        }
+        break;
+    }
+    case kChangeProfile:
+        if (tab.profiles.isValid(index)) {
+            const auto& p = tab.profiles[index];
+            const std::string key = "profile." + std::to_string(index + 1);
+            out.emplace_back(key + ".section", p.section.str());
+            out.emplace_back(key + ".offset", std::to_string(p.offsetType));
+            out.emplace_back(key + ".rotation", p.rotation.str());
+            out.emplace_back(key + ".plane", p.planeName.str());
+        }
+        break;
+    case kChangeDrawing:
+        out.emplace_back("drawing", tab.drawingName.str());
+        break;
+    case kChangeSegments:
+        out.emplace_back("segments", arrToStr(tab.segmentedProfiles, ';').str());
+        break;
+    default:
+        break;
+    }
+}
+
+struct ClashState {
+    bool switched = false;
+    bool on = false;
+    std::set<int> dialogs;
+};
+ClashState& clash() {
+    static ClashState state;
+    return state;
+}
+
+std::string idsText(const AcArray<AcDbObjectId>& ids) {
+    std::string text;
+    for (const auto& id : ids) text += (text.empty() ? "" : " ") + idText(id);
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Updating instances
+// ---------------------------------------------------------------------------
+
+bool UpdateModule(const Kry_String& moduleName, MacroData& macro, const AcArray<int>& changedA,
+                  const AcArray<int>& changedB) {
+    const int t = macro.findTab(moduleName);
+    if (t < 0 || changedA.isEmpty() || changedA.length() != changedB.length()) return false;
+    KeyValues values;
+    for (int i = 0; i < changedA.length(); ++i) changedValues(macro.tabs[t], changedA[i], changedB[i], values);
+    if (values.empty()) return false;
+    bool any = false;
+    for (const auto& id : macro.objectIds) {
+        if (!cad::drawing().contains(id)) continue;
+        std::string line = "update module " + moduleName.str() + " " + idText(id) + ":";
+        for (size_t i = 0; i < values.size(); ++i) {
+            cad::drawing().setProperty(id, moduleName.str() + "." + values[i].first, values[i].second);
+            line += (i ? ", " : " ") + values[i].first + "=" + values[i].second;
+        }
+        journalWrite(line);
+        any = true;
+    }
+    return any;
+}
+
+bool setAllToMacro(MacroData& macro, const AcArray<int>& changedA, const AcArray<int>& changedB) {
+    if (changedA.length() != changedB.length()) return false;
+    bool any = false;
+    for (int t = 0; t < macro.tabs.length(); ++t) {
+        AcArray<int> a, b;
+        for (int i = 0; i < changedA.length(); ++i)
+            if (changedA[i] != kChangeReadOnly && changedB[i] / kMacroTabStride == t) {
+                a.append(changedA[i]);
+                b.append(changedB[i] % kMacroTabStride);
+            }
+        if (!a.isEmpty() && UpdateModule(macro.tabs[t].moduleName, macro, a, b)) any = true;
+    }
+    return any;
+}
+
+bool UpdateAllFilterModified(MacroData& macro, bool groupChanged) {
+    AcArray<AcDbObjectId> ids;
+    if (groupChanged) {
+        if (!macro.groupKeys.isValid(macro.groupIndex)) return false;
+        const std::string key = macro.groupKeys[macro.groupIndex].str();
+        for (const auto& id : cad::drawing().ids()) {
+            const auto* object = cad::drawing().find(id);
+            auto it = object->properties.find("group");
+            if (object->kind == "macro" && it != object->properties.end() && it->second == key) ids.append(id);
+        }
+        journalWrite("filter group " + key);
+        // The instances of the new group become the instance choices.
+        macro.instanceKeys.removeAll();
+        macro.instanceNames.removeAll();
+        for (const auto& id : ids) {
+            macro.instanceKeys.append(Kry_String(idText(id)));
+            macro.instanceNames.append(Kry_String("Instance " + idText(id)));
+        }
+        macro.instanceIndex = 0;
+    } else {
+        if (!macro.instanceKeys.isValid(macro.instanceIndex)) return false;
+        const Kry_String key = macro.instanceKeys[macro.instanceIndex];
+        int64_t number = 0;
+        Kry_String digits = key.startsWith("#") ? key.mid(1) : key;
+        int value = 0;
+        if (digits.toInt(value)) number = value;
+        const AcDbObjectId id = AcDbObjectId::fromOldId(number);
+        if (cad::drawing().contains(id)) ids.append(id);
+        journalWrite("filter instance " + key.str());
+    }
+    if (ids.isEmpty()) return false;
+    macro.objectIds = ids;
+    // The tabs show the values of the first chosen instance.
+    const auto* first = cad::drawing().find(ids[0]);
+    for (auto& tab : macro.tabs)
+        for (auto& cell : tab.cells) {
+            auto it = first->properties.find(tab.moduleName.str() + "." + cell.label.str());
+            if (it != first->properties.end()) cell.value = it->second;
+        }
+    return true;
+}
+
+bool SelectOtherMacros(MacroData& macro) {
+    AcArray<AcDbObjectId> picked;
+    for (;;) {
+        std::string token;
+        if (!cad::getString("Select macros (done to end): ", token)) break;
+        if (token == "done" || token == ".") break;
+        Kry_String digits = Kry_String(token).startsWith("#") ? Kry_String(token).mid(1) : Kry_String(token);
+        int number = 0;
+        const AcDbObjectId id = AcDbObjectId::fromOldId(digits.toInt(number) ? number : 0);
+        const auto* object = cad::drawing().find(id);
+        if (!object || object->kind != "macro") {
+            acutPrintf("*Not a macro* %s\n", token.c_str());
+            continue;
+        }
+        if (!picked.contains(id)) picked.append(id);
+    }
+    if (picked.isEmpty()) return false;
+    macro.objectIds = picked;
+    macro.instanceKeys.removeAll();
+    macro.instanceNames.removeAll();
+    for (const auto& id : picked) {
+        macro.instanceKeys.append(Kry_String(idText(id)));
+        macro.instanceNames.append(Kry_String("Instance " + idText(id)));
+    }
+    macro.instanceIndex = 0;
+    journalWrite("select macros " + idsText(picked));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing operations of MacroData
+// ---------------------------------------------------------------------------
+
+bool MacroData::changeView(const Kry_String& moduleName, int direction) const {
+    if (findTab(moduleName) < 0 || direction < kViewFront || direction > kViewIso) return false;
+    journalWrite("view " + moduleName.str() + " " + std::to_string(direction) + " " + idsText(objectIds));
+    return true;
+}
+
+bool MacroData::reApply() {
+    bool any = false;
+    for (const auto& id : objectIds)
+        if (cad::drawing().contains(id)) {
+            journalWrite("reapply " + idText(id));
+            any = true;
+        }
+    return any;
+}
+
+// ---------------------------------------------------------------------------
+// Clash check
+// ---------------------------------------------------------------------------
+
+void clashInitDlgStarted(int dialogIndex) { clash().dialogs.insert(dialogIndex); }
+void clashResetInfo(int dialogIndex, const AcArray<AcDbObjectId>& ids) {
+    clash().dialogs.insert(dialogIndex);
+    (void)ids;
+}
+void clashGetStatus(bool& on) {
+    if (clash().switched) on = clash().on;
+}
+void clashSetStatus(bool on) {
+    clash().switched = true;
+    clash().on = on;
+}
+bool clashcheck(int dialogIndex, const AcArray<AcDbObjectId>& ids) {
+    (void)dialogIndex;
+    if (!clash().switched || !clash().on || ids.isEmpty()) return false;
+    journalWrite("clash check " + idsText(ids));
+    return true;
+}
+void clashDlgClosed(int dialogIndex) { clash().dialogs.erase(dialogIndex); }
+
+// ---------------------------------------------------------------------------
+// Bolts
+// ---------------------------------------------------------------------------
+
+namespace {
+struct Assembly {
+    const char* name;
+    std::vector<const char*> diameters;
+};
+const std::vector<Assembly>& assemblies() {
+    static const std::vector<Assembly> all = {
+        {"Hex bolt", {"M12", "M16", "M20", "M24", "M27", "M30"}},
+        {"Preloaded set", {"M16", "M20", "M24"}},
+        {"Anchor", {"M20", "M24", "M30"}},
+    };
+    return all;
+}
+void addDiameters(const Kry_String& assembly, Kry_StringArray& into) {
+    Kry_StringArray list;
+    GetDiameters(assembly, list);
+    for (const auto& d : list)
+        if (!into.contains(d, false)) into.append(d);
+}
+}  // namespace
+
+void GetAssemblies(Kry_StringArray& names) {
+    names.removeAll();
+    for (const auto& a : assemblies()) names.append(a.name);
+}
+
+void GetDiameters(const Kry_String& assembly, Kry_StringArray& diameters) {
+    diameters.removeAll();
+    for (const auto& a : assemblies())
+        if (assembly.equal(a.name, false))
+            for (const char* d : a.diameters) diameters.append(d);
+}
+
+void GetMergedDiameters(const MacroData& macro, const Kry_String& moduleName, Kry_StringArray& diameters) {
+    diameters.removeAll();
+    const int t = macro.findTab(moduleName);
+    if (t >= 0 && macro.tabs[t].kind == 1) {
+        addDiameters(macro.tabs[t].bolt.assembly(), diameters);
+    } else {
+        for (const auto& tab : macro.tabs)
+            if (tab.kind == 1) addDiameters(tab.bolt.assembly(), diameters);
+    }
+    ObjectExportSort(diameters);
+}
+
+// ---------------------------------------------------------------------------
+// Profiles
+// ---------------------------------------------------------------------------
+
+namespace {
+const std::vector<const char*>& offsetNames() {
+    static const std::vector<const char*> names = {"Centre", "Top", "Bottom", "Left", "Right"};
+    return names;
+}
+}  // namespace
+
+void getOffsetTypeStrings(bool withCustom, Kry_StringArray& names) {
+    names.removeAll();
+    for (const char* n : offsetNames()) names.append(n);
+    if (withCustom) names.append("Custom");
+}
+
+int getProfOffsetType(int position) {
+    const int named = static_cast<int>(offsetNames().size());
+    if (position == named) return -1;
+    return position >= 0 && position < named ? position : 0;
+}
+
+void getBasePlaneStrings(bool compact, Kry_StringArray& names) {
+    names.removeAll();
+    names.append(dialString(1018));
+    names.append(dialString(697));
+    names.append(dialString(1019));
+    if (!compact) names.append(dialString(695));
+}
+
+bool selectCoordSys(cad::CoordinateSystem& system) {
+    if (!cad::pickCoordinateSystem("Origin of the coordinate system: ", system)) return false;
+    journalWrite("select coordinate system");
+    return true;
+}
+
+bool UserSelectPlane(AcDbObjectId& planeId, Kry_String& planeName) {
+    AcDbObjectId id;
+    if (!cad::pickObject("Select the plane: ", id)) return false;
+    planeId = id;
+    planeName = "plane " + idText(id);
+    journalWrite("select plane " + idText(id));
+    return true;
+}
+
+bool EraseObject(AcDbObjectId id) {
+    if (!cad::drawing().erase(id)) return false;
+    journalWrite("erase " + idText(id));
+    return true;
+}
+
+bool swapBlockRefs(MacroData& macro, const Kry_String& moduleName, const Kry_String& drawingPath) {
+    const int t = macro.findTab(moduleName);
+    if (t < 0 || !files::exists(drawingPath.str())) return false;
+    macro.tabs[t].drawingName = removeExtension(getFileName(drawingPath));
+    for (const auto& id : macro.objectIds)
+        cad::drawing().setProperty(id, moduleName.str() + ".drawing", drawingPath.str());
+    journalWrite("swap blocks " + moduleName.str() + " " + drawingPath.str());
+    return true;
+}
