@@ -9,10 +9,10 @@
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
+#include "keldra/list_output_callback.h"
 #include "platform/cad/acad_status.h"
 #include "platform/cad/acarray.h"
 #include "tabix/frame/tabix_export.h"
-#include "tabix/grid/list_output_callback.h"
 
 class Kry_Spread;
 
