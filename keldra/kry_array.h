@@ -23,6 +23,10 @@ public:
 
     // Appends and answers the new text's index.
     int append(const Kry_String& text);
+    int append(Kry_String&& text) {
+        mItems.push_back(std::move(text));
+        return length() - 1;
+    }
     void append(const Kry_StringArray& texts);
     // index 0..length(); false and nothing changed otherwise.
     bool insertAt(int index, const Kry_String& text);
@@ -31,6 +35,8 @@ public:
     // Shrinks, or grows with empty texts; setLogicalLength(0) empties.
     void setLogicalLength(int n);
     void removeAll() { mItems.clear(); }
+    // Room for `n` texts, so that appending that many does not reallocate.
+    void reserve(int n) { mItems.reserve(static_cast<size_t>(n > 0 ? n : 0)); }
 
     bool contains(const Kry_String& text, bool caseSensitive = true) const;
     // The first index at or after `start` holding `text`.
@@ -107,6 +113,8 @@ public:
         return length() - 1;
     }
     int append(const T& item) { return append(new T(item)); }
+    // Room for `n` elements, so that appending that many does not reallocate.
+    void reserve(int n) { mItems.reserve(static_cast<size_t>(n > 0 ? n : 0)); }
     bool insertAt(int index, T* item) {
         if (index < 0 || index > length()) {
             acutPrintf("*Error* Invalid index passed to insert.\n");

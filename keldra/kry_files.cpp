@@ -2,6 +2,9 @@
 
 #include "platform/files/files.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr size_t kMaxTextFileBytes = 64u << 20;
@@ -24,66 +27,89 @@ void appendField(std::string& out, const std::string& text) {
     out += '"';
 }
 
-// The steps of reading a row file; see the syntax in kry_files.h.
+// Bytes that end an unquoted text, or may: ';', '\n' and '\r' (which ends
+// it only before '\n'). A table, so that the scan over ordinary bytes is one
+// load and one test.
+struct TextEnds {
+    bool stop[256] = {};
+    constexpr TextEnds() {
+        stop[static_cast<unsigned char>(';')] = true;
+        stop[static_cast<unsigned char>('\n')] = true;
+        stop[static_cast<unsigned char>('\r')] = true;
+    }
+};
+constexpr TextEnds kTextEnds;
+
+// The steps of reading a row file; see the syntax in kry_files.h. One pass
+// over the bytes: plain and quoted texts without doubled quotes are built
+// straight from the bytes, each row is allocated once with room for as many
+// texts as the row before it (the rows of a table have equal lengths), and
+// the texts are moved into it.
 bool parseRows(std::string_view bytes, Kry_Array<Kry_StringArray>& rows) {
     if (bytes.find('\0') != std::string_view::npos) return false;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     Kry_Array<Kry_StringArray> read;
-    size_t pos = 0;
+    // One row per line end, and one for a last line without its end.
+    read.reserve(static_cast<int>(std::min<size_t>(static_cast<size_t>(std::count(p, end, '\n')) + 1, kMaxTexts + 1)));
     size_t texts = 0;
-    while (pos < bytes.size()) {
+    int lastLength = 0;
+    std::string unquoted;  // a quoted text with doubled quotes, undoubled
+    auto isLineEnd = [&](const char* at) { return *at == '\n' || (*at == '\r' && at + 1 < end && at[1] == '\n'); };
+    while (p < end) {
         auto* row = new Kry_StringArray;
         read.append(row);
         // A line that ends at once is a row without texts.
-        if (bytes[pos] == '\n') {
-            ++pos;
+        if (isLineEnd(p)) {
+            p += *p == '\n' ? 1 : 2;
             continue;
         }
-        if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
-            pos += 2;
-            continue;
-        }
+        row->reserve(lastLength);
         for (;;) {
             if (++texts > kMaxTexts) return false;
-            std::string field;
-            if (pos < bytes.size() && bytes[pos] == '"') {
-                ++pos;
-                bool closed = false;
-                while (pos < bytes.size()) {
-                    char c = bytes[pos++];
-                    if (c != '"') {
-                        field += c;
-                    } else if (pos < bytes.size() && bytes[pos] == '"') {
-                        field += '"';
-                        ++pos;
-                    } else {
-                        closed = true;
+            if (p < end && *p == '"') {
+                const char* from = ++p;
+                const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+                if (!quote) return false;
+                if (quote + 1 >= end || quote[1] != '"') {
+                    row->append(Kry_String(std::string_view(from, static_cast<size_t>(quote - from))));
+                    p = quote + 1;
+                } else {
+                    // Doubled quotes: copy the runs between them.
+                    unquoted.assign(from, quote + 1);
+                    p = quote + 2;
+                    for (;;) {
+                        quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+                        if (!quote) return false;
+                        if (quote + 1 < end && quote[1] == '"') {
+                            unquoted.append(p, quote + 1);
+                            p = quote + 2;
+                            continue;
+                        }
+                        unquoted.append(p, quote);
+                        p = quote + 1;
                         break;
                     }
+                    row->append(Kry_String(std::string_view(unquoted)));
                 }
-                if (!closed) return false;
             } else {
-                while (pos < bytes.size() && bytes[pos] != ';' && bytes[pos] != '\n') {
-                    if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') break;
-                    field += bytes[pos++];
-                }
+                const char* from = p;
+                while (p < end && !(kTextEnds.stop[static_cast<unsigned char>(*p)] && (*p != '\r' || isLineEnd(p))))
+                    ++p;
+                row->append(Kry_String(std::string_view(from, static_cast<size_t>(p - from))));
             }
-            row->append(Kry_String(std::move(field)));
-            if (pos >= bytes.size()) break;
-            char c = bytes[pos];
-            if (c == ';') {
-                ++pos;
+            if (p >= end) break;
+            if (*p == ';') {
+                ++p;
                 continue;
             }
-            if (c == '\n') {
-                ++pos;
-                break;
-            }
-            if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
-                pos += 2;
+            if (isLineEnd(p)) {
+                p += *p == '\n' ? 1 : 2;
                 break;
             }
             return false;  // text after a closing quote
         }
+        lastLength = row->length();
     }
     rows = std::move(read);
     return true;
