@@ -2,6 +2,10 @@
 #include "spread/control.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -45,21 +49,60 @@ void appendUtf8(std::string& s, char32_t ch) {
 
 }  // namespace
 
-GridWindow::GridWindow(std::string className) : ui::Window(std::move(className)) {
-    sheet_.setTextMeasure([](const Font& f, std::string_view text, int& w, int& h) {
-        ui::Font font = toUi(f);
-        w = 0;
-        h = 0;
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t nl = text.find('\n', start);
-            ui::Size s = ui::textExtent(font, text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-            w = std::max(w, s.width);
-            h += std::max(s.height, ui::fontMetrics(font).height);
-            if (nl == std::string_view::npos) break;
-            start = nl + 1;
+namespace {
+
+// Pixel size of a cell text in the window layer's fonts: the widest line,
+// and the lines' heights added.
+void measureWithFonts(const Font& f, std::string_view text, int& w, int& h) {
+    ui::Font font = toUi(f);
+    w = 0;
+    h = 0;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        ui::Size s = ui::textExtent(font, text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        w = std::max(w, s.width);
+        h += std::max(s.height, ui::fontMetrics(font).height);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+}
+
+// Fitting a column or a grid measures the same texts over and over (the
+// same value down a column, every cell once for its column and once for its
+// row), and a measurement lays the text out with the real font. Sizes are
+// kept by (font, text), up to a bound; long texts are measured every time.
+class MeasureCache {
+public:
+    void measure(const Font& f, std::string_view text, int& w, int& h) {
+        if (text.size() > kLongest) return measureWithFonts(f, text, w, h);
+        key_.assign(f.name);
+        key_ += '\0';
+        key_.append(std::to_string(f.height));
+        key_ += f.bold ? 'b' : 'n';
+        key_.append(text);
+        if (auto it = sizes_.find(key_); it != sizes_.end()) {
+            w = it->second.first;
+            h = it->second.second;
+            return;
         }
-    });
+        measureWithFonts(f, text, w, h);
+        if (sizes_.size() >= kMostEntries) sizes_.clear();
+        sizes_.emplace(key_, std::make_pair(w, h));
+    }
+
+private:
+    static constexpr std::size_t kLongest = 256;
+    static constexpr std::size_t kMostEntries = 1u << 17;
+    std::unordered_map<std::string, std::pair<int, int>> sizes_;
+    std::string key_;
+};
+
+}  // namespace
+
+GridWindow::GridWindow(std::string className) : ui::Window(std::move(className)) {
+    auto cache = std::make_shared<MeasureCache>();
+    sheet_.setTextMeasure([cache](const Font& f, std::string_view text, int& w, int& h) { cache->measure(f, text, w, h); });
 }
 
 unsigned GridWindow::dialogKeys() const {

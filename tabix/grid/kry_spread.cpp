@@ -373,10 +373,25 @@ bool Kry_Spread::fitRowsToText() {
 
 bool Kry_Spread::fitAll() {
     if (!created) return false;
-    fitColumnsToText();
-    fitRowsToText();
-    fitColumnWidth(spread::kHeader);
-    fitRowHeight(spread::kHeader);
+    int cols = std::max(colCount(), 0), rows = std::max(rowCount(), 0);
+    // The headers take their type before anything is measured, as the
+    // column and row fits one after the other would give it to them.
+    if (cols >= 1) ssSetCellTypeRange(1, spread::kHeader, cols, spread::kHeader, spread::CellType::staticText(kStaticTextStyle));
+    if (rows >= 1) ssSetCellTypeRange(spread::kHeader, 1, spread::kHeader, rows, spread::CellType::staticText(kStaticTextStyle));
+    // One measurement per cell serves both its column's width and its row's
+    // height; index 0 stands for the header.
+    std::vector<double> widest(static_cast<size_t>(cols) + 1, 0.0), tallest(static_cast<size_t>(rows) + 1, 0.0);
+    double w = 0, h = 0;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c)
+            if (ssGetMaxTextCellSize(c == 0 ? spread::kHeader : c, r == 0 ? spread::kHeader : r, w, h)) {
+                widest[static_cast<size_t>(c)] = std::max(widest[static_cast<size_t>(c)], w);
+                tallest[static_cast<size_t>(r)] = std::max(tallest[static_cast<size_t>(r)], h);
+            }
+    for (int c = 1; c <= cols; ++c) ssSetColWidth(c, widest[static_cast<size_t>(c)]);
+    for (int r = 1; r <= rows; ++r) ssSetRowHeight(r, tallest[static_cast<size_t>(r)]);
+    ssSetColWidth(spread::kHeader, widest[0]);
+    ssSetRowHeight(spread::kHeader, tallest[0]);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "ui/font.h"
 #include "keldra/kry_settings.h"
 #include "tabix/grid/dlg_find_replace.h"
 #include "tabix/grid/dlg_input_text.h"
@@ -223,6 +224,56 @@ TEST_F(GridTest, FittingRowsAndHeaders) {
     double w = 0, h = 0;
     ASSERT_TRUE(grid.ssGetMaxTextCellSize(Kry_Spread::kHeader, 1, w, h));
     EXPECT_EQ(grid.ssGetColWidthInPixels(Kry_Spread::kHeader), spread::Sheet::colUnitsToPixels(w));
+}
+
+// fitAll measures each cell once for both its column and its row, and sizes
+// are kept per (font, text): the result must be what the column fits and
+// row fits one after the other give, and a size taken from the kept ones
+// must be what the font layer measures. The grid mixes repeated and unique
+// texts, kerned pairs, several lines, bold and other faces and sizes.
+TEST_F(GridTest, FittingEverythingAtOnceGivesTheSeparateFits) {
+    makeGrid(5, 40);
+    const char* texts[] = {"AV", "Te", "IPE 200", "WAVE", "1.25", "", "x\nlonger line\ny", "fiffle", "....", "W"};
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 5; ++c)
+            grid.ssSetData(c, r, std::string(texts[(r * 3 + c) % 10]) + (r % 4 == 0 ? std::to_string(r * c) : ""));
+    grid.ssSetData(Kry_Spread::kHeader, 7, "row title");
+    grid.ssSetData(3, Kry_Spread::kHeader, "A column title");
+    ASSERT_TRUE(grid.setFontRange(2, 1, 2, 40, "Courier New", 19, false, false));
+    ASSERT_TRUE(grid.setFontRange(4, 10, 5, 20, "Times New Roman", 12, true, false));
+    ASSERT_TRUE(grid.setFontRange(1, 30, 5, 30, "Tahoma", 26, true, false));
+
+    auto sizes = [&] {
+        std::vector<int> out;
+        for (int c : {Kry_Spread::kHeader, 1, 2, 3, 4, 5}) out.push_back(grid.ssGetColWidthInPixels(c));
+        out.push_back(-1);
+        for (int r = Kry_Spread::kHeader; r <= 40; ++r)
+            if (r == Kry_Spread::kHeader || r >= 1) out.push_back(grid.ssGetRowHeightInPixels(r));
+        return out;
+    };
+    ASSERT_TRUE(grid.fitColumnsToText());
+    ASSERT_TRUE(grid.fitRowsToText());
+    ASSERT_TRUE(grid.fitColumnWidth(Kry_Spread::kHeader));
+    ASSERT_TRUE(grid.fitRowHeight(Kry_Spread::kHeader));
+    std::vector<int> separate = sizes();
+    for (int c = 1; c <= 5; ++c) grid.ssSetColWidthInPixels(c, 3);
+    for (int r = 1; r <= 40; ++r) grid.ssSetRowHeightInPixels(r, 3);
+    grid.ssSetColWidthInPixels(Kry_Spread::kHeader, 3);
+    ASSERT_TRUE(grid.fitAll());
+    EXPECT_EQ(sizes(), separate);
+    EXPECT_NE(grid.ssGetColWidthInPixels(2), grid.ssGetColWidthInPixels(1)) << "the fonts differ in width";
+
+    // Every single-line text against the font layer itself.
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 5; ++c) {
+            std::string text = data(c, r);
+            if (text.find('\n') != std::string::npos) continue;
+            spread::Font f = grid.sheet().font(c, r);
+            ui::Font font{f.name, f.height, f.bold ? 700 : 400, false};
+            double w = 0, h = 0;
+            ASSERT_TRUE(grid.ssGetMaxTextCellSize(c, r, w, h));
+            EXPECT_EQ(w, spread::Sheet::pixelsToColUnits(ui::textExtent(font, text).width + 6)) << text;
+        }
 }
 
 // ---- Texts and typed columns -----------------------------------------------------------
