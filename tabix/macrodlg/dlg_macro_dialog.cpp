@@ -71,6 +71,20 @@ MacroTabData* DlgMacro::tabEntry(int index) {
     return &macro.tabs[index];
 }
 
+const CButtonST* DlgMacro::toolButton(int controlId) const {
+    switch (controlId) {
+    case kSelectOther: return &selectOther_;
+    case kViewIso: return &viewIso_;
+    case kViewFront: return &viewFront_;
+    case kViewSide: return &viewSide_;
+    case kViewTop: return &viewTop_;
+    case kClash: return &clash_;
+    case kLoadProps: return &loadProps_;
+    case kSaveProps: return &saveProps_;
+    default: return nullptr;
+    }
+}
+
 DlgMacroPage* DlgMacro::page(int index) const {
     return index >= 0 && index < int(pages_.size()) ? pages_[size_t(index)] : nullptr;
 }

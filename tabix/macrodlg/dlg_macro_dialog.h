@@ -106,6 +106,9 @@ public:
     // group is selected, else the number of macros + "_MACROS".
     Kry_String sizeKey() const;
     static Kry_String sizeKeyFor(const MacroData& macro);
+    // The picture button object of tool button `controlId` (1176,
+    // 1181-1184, 1292, 1299, 1302); null for any other id.
+    const CButtonST* toolButton(int controlId) const;
     int pageCount() const { return int(pages_.size()); }
     // Null for a tab without a page.
     DlgMacroPage* page(int index) const;

@@ -1,0 +1,391 @@
+// DlgMacro driven through the test driver, modal and modeless, on the
+// sample library's macros in a temporary library folder: the frame's
+// controls, the pages by tab kind, sizes, the road of one edit into the
+// drawing and the journal, the selectors, views, clash check, re-apply,
+// property files, and every way of closing.
+#include <gtest/gtest.h>
+
+#include "keldra/dialogs/dlg_size.h"
+#include "keldra/kry_properties.h"
+#include "keldra/macro/macro_ops.h"
+#include "macro_dialog_fixture.h"
+#include "tabix/macrodlg/dlg_macro_pattern_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_page.h"
+#include "tabix/macrodlg/dlg_open_save_filtered.h"
+#include "ui/common_dialogs.h"
+
+namespace {
+
+using ui::testing::Driver;
+
+// Opens `dlg` modeless on `macro`, as the registry does, without registering it.
+bool openModeless(DlgMacro& dlg, const MacroData& macro, int registryIndex = -1) {
+    dlg.registryIndex = registryIndex;
+    dlg.macro = macro;
+    if (!dlg.createModeless(nullptr)) return false;
+    dlg.setVisible(true);
+    return true;
+}
+
+// --- Size key ---------------------------------------------------------------
+
+// The key the window size is stored under, by selection:
+//   one macro with an instance key    - that key;
+//   one macro, no instance keys       - nothing after "EDITVARS_";
+//   three macros, group index 1 of A,B - the group's key;
+//   three macros, group index 5 of 2  - out of range: the count;
+//   three macros, no group keys       - the count;
+//   two macros, group index -1        - the count (a negative index is no group).
+struct SizeKeyCase {
+    const char* what;
+    int macros;
+    Kry_StringArray instanceKeys;
+    Kry_StringArray groupKeys;
+    int groupIndex;
+    const char* key;
+};
+
+TEST(MacroDialogSizeKey, FollowsTheSelection) {
+    const SizeKeyCase cases[] = {
+        {"single", 1, {"EP7", "EP8"}, {"A"}, 0, "DLG_MACRO_EDITVARS_EP7"},
+        {"single without keys", 1, {}, {"A"}, 0, "DLG_MACRO_EDITVARS_"},
+        {"group", 3, {"x"}, {"A", "B"}, 1, "DLG_MACRO_EDITVARS_GROUP_B"},
+        {"group index out of range", 3, {}, {"A", "B"}, 5, "DLG_MACRO_EDITVARS_3_MACROS"},
+        {"no groups", 3, {}, {}, 0, "DLG_MACRO_EDITVARS_3_MACROS"},
+        {"negative group index", 2, {}, {"A"}, -1, "DLG_MACRO_EDITVARS_2_MACROS"},
+    };
+    for (const SizeKeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacroData m;
+        for (int i = 0; i < c.macros; ++i) m.objectIds.append(AcDbObjectId::fromOldId(100 + i));
+        m.instanceKeys = c.instanceKeys;
+        m.groupKeys = c.groupKeys;
+        m.groupIndex = c.groupIndex;
+        EXPECT_EQ(DlgMacro::sizeKeyFor(m), c.key);
+    }
+}
+
+// --- The frame's controls ------------------------------------------------------
+
+TEST_F(MacroDialogTest, ToolButtonsCarryTheirIconsTooltipsAndTexts) {
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
+    // Tool button, its icon, the number of its tooltip text.
+    const struct {
+        int id, icon, tooltip;
+    } buttons[] = {{1176, 217, 973}, {1181, 218, 974}, {1182, 220, 975}, {1183, 222, 976}, {1184, 221, 977},
+                   {1299, 232, 978}, {1302, 233, 979}, {1292, 237, 980}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.id);
+        const CButtonST* tool = dlg.toolButton(b.id);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->button(), dlg.item(b.id));
+        EXPECT_EQ(tool->iconId(), b.icon);
+        EXPECT_EQ(tool->tooltipText(), dialString(b.tooltip));
+        // Normal look, no focus frame along the edge.
+        EXPECT_FALSE(tool->isFlat());
+        EXPECT_FALSE(tool->drawsFlatFocus());
+        // The picture on the button is this module's icon.
+        ui::Icon icon;
+        std::string from;
+        ASSERT_TRUE(ui::loadIconResource(b.icon, icon, &from));
+        EXPECT_EQ(from, "tabix_macro_dialog");
+        EXPECT_EQ(control<ui::Button>(dlg, b.id).icon().image, icon.image);
+    }
+    // The clash button is a check button.
+    EXPECT_TRUE(control<ui::Button>(dlg, 1292).hasStyle(ui::style::button::pushLike));
+    EXPECT_EQ(dlg.itemText(ui::id::ok), dialString(285).str());
+    EXPECT_EQ(dlg.itemText(DlgMacro::kGroupBox), dialString(755).str());
+    EXPECT_EQ(dlg.itemText(DlgMacro::kInstanceBox), dialString(981).str());
+    EXPECT_EQ(dlg.itemText(DlgMacro::kReApply), dialString(982).str());
+    EXPECT_EQ(dlg.text(), "Bolted end plate");
+    dlg.destroy();
+}
+
+// A macro whose tabs are of kinds 2, 0, 1 and 7: a profile page, two value
+// pages, and nothing (no page, no tab item) for the unknown kind.
+TEST_F(MacroDialogTest, PagesFollowTheTabKinds) {
+    MacroData m = sampleMacro("End Plate");
+    MacroTabData odd;
+    odd.kind = 7;
+    odd.moduleName = "Odd";
+    odd.caption = "Odd";
+    MacroData ordered = m;
+    ordered.tabs.removeAll();
+    ordered.tabs.append(m.tabs[2]);
+    ordered.tabs.append(m.tabs[0]);
+    ordered.tabs.append(m.tabs[1]);
+    ordered.tabs.append(odd);
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, ordered));
+    ASSERT_EQ(dlg.pageCount(), 4);
+    EXPECT_NE(dynamic_cast<DlgMacroProfPage*>(dlg.page(0)), nullptr);
+    EXPECT_NE(dynamic_cast<DlgMacroPatternPage*>(dlg.page(1)), nullptr);
+    EXPECT_NE(dynamic_cast<DlgMacroPatternPage*>(dlg.page(2)), nullptr);
+    EXPECT_EQ(dlg.page(3), nullptr);
+    auto& tabs = control<ui::TabControl>(dlg, DlgMacro::kTabs);
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.itemText(0), "Beam");
+    EXPECT_EQ(tabs.itemText(1), "Plate");
+    EXPECT_EQ(tabs.itemText(2), "Bolts");
+    // The first page is shown, the others hidden; choosing a tab swaps them.
+    EXPECT_TRUE(dlg.page(0)->isVisible());
+    EXPECT_FALSE(dlg.page(1)->isVisible());
+    ASSERT_TRUE(driver.choose(tabs, 2));
+    EXPECT_FALSE(dlg.page(0)->isVisible());
+    EXPECT_TRUE(dlg.page(2)->isVisible());
+    EXPECT_EQ(dlg.currentPage(), 2);
+    dlg.destroy();
+}
+
+TEST_F(MacroDialogTest, StartTabIsSelectedAndAnUnknownOneLeavesTheFirst) {
+    // Start tab name, the tab shown.
+    const struct {
+        const char* startTab;
+        int shown;
+    } cases[] = {{"Bolts", 1}, {"EndPlateBeam", 2}, {"No such tab", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startTab);
+        MacroData m = sampleMacro("End Plate");
+        m.startTab = c.startTab;
+        DlgMacro dlg;
+        ASSERT_TRUE(openModeless(dlg, m));
+        EXPECT_EQ(control<ui::TabControl>(dlg, DlgMacro::kTabs).curSel(), c.shown);
+        EXPECT_EQ(dlg.currentPage(), c.shown);
+        EXPECT_TRUE(dlg.page(c.shown)->isVisible());
+        dlg.destroy();
+    }
+}
+
+// Pages lie in the tab control's display area: x the adjusted left, y the
+// adjusted bottom plus 2, 3 and 2 pixels kept free right and below.
+TEST_F(MacroDialogTest, PagesFillTheTabControlsDisplayAreaAfterEverySize) {
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
+    auto& tabs = control<ui::TabControl>(dlg, DlgMacro::kTabs);
+    for (ui::Size size : {dlg.rect().size(), ui::Size{900, 700}, ui::Size{dlg.rect().width() + 13, 640}}) {
+        ASSERT_TRUE(driver.resize(dlg, size));
+        const ui::Rect display = tabs.adjustRect(ui::TabControl::Adjust::toDisplay, ui::Rect{});
+        const ui::Rect client = tabs.clientRect();
+        const ui::Rect expected = ui::Rect::fromSize(display.left, display.bottom + 2,
+                                                     client.width() - display.left - 3,
+                                                     client.height() - display.bottom - 2 - 2);
+        for (int i = 0; i < dlg.pageCount(); ++i) EXPECT_EQ(dlg.page(i)->rect(), expected) << "page " << i;
+    }
+    dlg.destroy();
+}
+
+TEST_F(MacroDialogTest, MinimumSizeIsTheDefaultUntilSizedThenTheLargestPagePlusTheFrame) {
+    DlgMacro dlg;
+    EXPECT_FALSE(dlg.sized());
+    EXPECT_EQ(dlg.minimumSize(), (ui::Size{280, 300}));
+    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
+    EXPECT_TRUE(dlg.sized());
+    int w = 0, h = 0;
+    for (int i = 0; i < dlg.pageCount(); ++i) {
+        int pw = 0, ph = 0;
+        dlg.page(i)->requiredSize(pw, ph);
+        w = std::max(w, pw);
+        h = std::max(h, ph);
+    }
+    const ui::Size required{std::max(w + 47, dlg.minWidth), std::max(h + 160, dlg.minHeight)};
+    EXPECT_EQ(dlg.requiredSize(), required);
+    // Fitted: exactly the required size at the same top-left corner.
+    EXPECT_EQ(dlg.rect().size(), required);
+    EXPECT_EQ(dlg.minMaxInfo().minTrackSize, required);
+    // A user cannot drag it smaller.
+    ASSERT_TRUE(driver.resize(dlg, ui::Size{100, 100}));
+    EXPECT_EQ(dlg.rect().size(), required);
+    dlg.destroy();
+}
+
+// The tool buttons keep their distance to the bottom, the left ones to the
+// left and the right ones to the right edge; the tab control stretches.
+TEST_F(MacroDialogTest, ResizingMovesTheFrameControlsByTheirRules) {
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
+    const ui::Rect before = dlg.clientRect();
+    std::map<int, ui::Rect> start;
+    for (int id : {8097, 1176, 1184, 1293, 1299, 1302, 1, 1179, 1180}) start[id] = dlg.item(id)->rect();
+    ASSERT_TRUE(driver.resize(dlg, ui::Size{dlg.rect().width() + 200, dlg.rect().height() + 100}));
+    const int dx = dlg.clientRect().width() - before.width();
+    const int dy = dlg.clientRect().height() - before.height();
+    ASSERT_EQ(dx, 200);
+    ASSERT_EQ(dy, 100);
+    auto moved = [&](int id, int mx, int my) {
+        const ui::Rect s = start[id], now = dlg.item(id)->rect();
+        EXPECT_EQ(now, (ui::Rect{s.left + mx, s.top + my, s.right + mx, s.bottom + my})) << "control " << id;
+    };
+    for (int id : {1176, 1184, 1293}) moved(id, 0, dy);
+    for (int id : {1299, 1302, 1}) moved(id, dx, dy);
+    EXPECT_EQ(dlg.item(8097)->rect(), (ui::Rect{start[8097].left, start[8097].top, start[8097].right + dx,
+                                                  start[8097].bottom + dy}));
+    // The group boxes share the width: 1180 starts where 1179 ends and ends
+    // at its distance from the right edge.
+    EXPECT_EQ(dlg.item(1180)->rect().left, dlg.item(1179)->rect().right);
+    EXPECT_EQ(dlg.item(1180)->rect().right, start[1180].right + dx);
+    EXPECT_GT(dlg.item(1179)->rect().right, start[1179].right);
+    dlg.destroy();
+}
+
+// --- Caption and selectors ----------------------------------------------------------
+
+TEST_F(MacroDialogTest, SelectorsShowTheListsAndAGroupChangeRebuildsForItsInstances) {
+    MacroData m = sampleMacro("End Plate", 2);
+    // Only the second instance belongs to group PLATES.
+    cad::drawing().setProperty(m.objectIds[1], "group", "PLATES");
+    cad::drawing().setProperty(m.objectIds[1], "EndPlate.Length", "420.00");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    auto& groups = control<ui::ComboBox>(dlg, DlgMacro::kGroupSelector);
+    auto& instances = control<ui::ComboBox>(dlg, DlgMacro::kInstanceSelector);
+    ASSERT_EQ(groups.count(), 2);
+    EXPECT_EQ(groups.itemText(1), "End plates only");
+    EXPECT_EQ(groups.curSel(), 0);
+    EXPECT_EQ(instances.count(), 1);
+    DlgMacroPage* oldPage = dlg.page(0);
+    clearJournal();
+    ASSERT_TRUE(driver.choose(groups, 1));
+    EXPECT_EQ(dlg.macro.groupIndex, 1);
+    EXPECT_EQ(journalWith("filter"), (std::vector<std::string>{"filter group PLATES"}));
+    ASSERT_EQ(dlg.macro.objectIds.length(), 1);
+    EXPECT_EQ(dlg.macro.objectIds[0], m.objectIds[1]);
+    // The selector of instances now lists the group's one instance, and the
+    // rebuilt pages show its values.
+    ASSERT_EQ(instances.count(), 1);
+    EXPECT_EQ(instances.itemText(0), dlg.macro.instanceNames[0].str());
+    EXPECT_EQ(dlg.macro.tabs[0].cells[0].value, "420.00");
+    EXPECT_EQ(control<ui::TabControl>(dlg, DlgMacro::kTabs).count(), 3);
+    EXPECT_NE(dlg.page(0), nullptr);
+    (void)oldPage;
+    EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_" + dlg.macro.instanceKeys[0]);
+    dlg.destroy();
+}
+
+// --- Views, clash, re-apply ------------------------------------------------------------
+
+TEST_F(MacroDialogTest, ViewButtonsTurnTheViewOfTheShownTabsModule) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    const std::string id = "#" + std::to_string(m.objectIds[0].asOldId());
+    // Button, tab shown, the journal line.
+    const struct {
+        int button, tab;
+        const char* module;
+        int direction;
+    } cases[] = {{1181, 0, "EndPlate", 3}, {1182, 0, "EndPlate", 0}, {1183, 1, "EndPlateBolts", 1},
+                 {1184, 2, "EndPlateBeam", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(driver.choose(control<ui::TabControl>(dlg, DlgMacro::kTabs), c.tab));
+        clearJournal();
+        ASSERT_TRUE(driver.click(dlg, c.button));
+        EXPECT_EQ(journalLines(), (std::vector<std::string>{std::string("view ") + c.module + " " +
+                                                             std::to_string(c.direction) + " " + id}));
+    }
+    dlg.destroy();
+}
+
+TEST_F(MacroDialogTest, ClashButtonSwitchesTheCheckThatRunsAfterEachChange) {
+    clashSetStatus(true);
+    MacroData m = sampleMacro("End Plate");
+    clearJournal();
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    auto& clash = control<ui::Button>(dlg, DlgMacro::kClash);
+    EXPECT_EQ(clash.check(), ui::CheckState::checked);
+    // The check ran once at the start.
+    EXPECT_EQ(journalWith("clash check").size(), 1u);
+    ASSERT_TRUE(driver.click(clash));
+    EXPECT_EQ(clash.check(), ui::CheckState::unchecked);
+    bool on = true;
+    clashGetStatus(on);
+    EXPECT_FALSE(on);
+    ASSERT_TRUE(driver.click(clash));
+    on = false;
+    clashGetStatus(on);
+    EXPECT_TRUE(on);
+    dlg.destroy();
+    clashSetStatus(false);
+}
+
+// --- Every way of closing -------------------------------------------------------------
+
+// How a dialog is closed, modal or modeless; each applies view direction 3
+// to the shown tab first, sets `closed`, and a modal run re-issues the
+// command prompt before it ends.
+enum class CloseBy { closeButton, closeBox, escapeOnPage, reApply };
+
+TEST_F(MacroDialogTest, EveryWayOfClosingAModalDialogViewsSetsClosedAndPrompts) {
+    const struct {
+        const char* what;
+        CloseBy by;
+    } cases[] = {{"close button", CloseBy::closeButton},
+                 {"close box", CloseBy::closeBox},
+                 {"Escape on a page", CloseBy::escapeOnPage},
+                 {"re-apply", CloseBy::reApply}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MacroData m = sampleMacro("End Plate");
+        const std::string id = "#" + std::to_string(m.objectIds[0].asOldId());
+        DlgMacro dlg;
+        dlg.macro = m;
+        driver.onDialog(DlgMacro::kTemplate, [&](ui::Window& w) {
+            clearJournal();
+            cad::clearTranscript();
+            switch (c.by) {
+            case CloseBy::closeButton: ASSERT_TRUE(driver.click(w, ui::id::ok)); break;
+            case CloseBy::closeBox: w.send(ui::msg::close); break;
+            case CloseBy::escapeOnPage:
+                ASSERT_TRUE(dlg.page(0)->item(33001) != nullptr);
+                dlg.page(0)->item(33001)->setFocus();
+                ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+                break;
+            case CloseBy::reApply: ASSERT_TRUE(driver.click(w, DlgMacro::kReApply)); break;
+            }
+        });
+        dlg.doModal(nullptr);
+        EXPECT_TRUE(dlg.macro.closed);
+        std::vector<std::string> expected;
+        if (c.by == CloseBy::reApply) expected.push_back("reapply " + id);
+        expected.push_back("view EndPlate 3 " + id);
+        EXPECT_EQ(journalLines(), expected);
+        EXPECT_NE(cad::transcriptText().find("<prompt>"), std::string::npos);
+    }
+}
+
+TEST_F(MacroDialogTest, ReApplyThatChangesNothingKeepsTheDialogOpen) {
+    MacroData m = sampleMacro("End Plate");
+    // The instance is gone from the drawing: nothing is built again.
+    cad::drawing().erase(m.objectIds[0]);
+    DlgMacro dlg;
+    dlg.macro = m;
+    driver.onDialog(DlgMacro::kTemplate, [&](ui::Window& w) {
+        ASSERT_TRUE(driver.click(w, DlgMacro::kReApply));
+        EXPECT_FALSE(dlg.hasEnded());
+        EXPECT_FALSE(dlg.macro.closed);
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    dlg.doModal(nullptr);
+    EXPECT_TRUE(dlg.macro.closed);
+}
+
+// --- Destroy --------------------------------------------------------------------------
+
+TEST_F(MacroDialogTest, DestroyStoresTheSizeUnderTheKeyOfTheSelectionThen) {
+    MacroData m = sampleMacro("End Plate", 3);
+    m.groupIndex = 1;
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    ASSERT_TRUE(driver.resize(dlg, ui::Size{dlg.rect().width() + 40, dlg.rect().height() + 30}));
+    const ui::Size size = dlg.rect().size();
+    dlg.macro.groupIndex = 0;
+    dlg.destroy();
+    const DlgSizeStore store = readDlgSizeStore();
+    ASSERT_EQ(store.sizes.count("DLG_MACRO_EDITVARS_GROUP_ALL"), 1u);
+    EXPECT_EQ(store.sizes.count("DLG_MACRO_EDITVARS_GROUP_PLATES"), 0u);
+    EXPECT_EQ(store.sizes.at("DLG_MACRO_EDITVARS_GROUP_ALL").size(), size);
+}
+
+}  // namespace
