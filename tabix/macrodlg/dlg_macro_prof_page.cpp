@@ -1,0 +1,308 @@
+#include "tabix/macrodlg/dlg_macro_prof_page.h"
+
+#include "keldra/dialogs/dlg_controls.h"
+#include "keldra/kry_settings.h"
+#include "keldra/macro/macro_ops.h"
+#include "tabix/corelib/module_resources.h"
+#include "tabix/library/section_pictures.h"
+#include "ui/controls.h"
+
+namespace {
+
+const Kry_StringArray& rotations() {
+    static const Kry_StringArray list{"0°", "90°", "180°", "270°"};
+    return list;
+}
+
+Kry_String memberText(AcDbObjectId id) { return Kry_String("#") + Kry_String(int(id.asOldId())); }
+
+}  // namespace
+
+bool RunProfileAdvancedDlg(DlgMacroProfPage&, const Kry_String&, Kry_String&) { return false; }
+bool RunSegmentedProfilesDlg(DlgMacroProfPage&, Kry_StringArray&) { return false; }
+
+DlgMacroProfPage::DlgMacroProfPage()
+    : DlgMacroPage(kTemplate, kGridFrame,
+                   {kGroup, kMember, kSection, kChooseSection, kOffset, kAdvanced, kRotation, kBasePlane, kPickPlane,
+                    kSegments}) {}
+
+void DlgMacroProfPage::setHandedOverId(AcDbObjectId id) {
+    handedOverId_ = id;
+    hasHandedOverId_ = true;
+}
+
+int DlgMacroProfPage::extraHeight() const {
+    MacroTabData* t = tab();
+    if (!t) return 0;
+    if (!t->advBtnForEveryGroup()) return 162;
+    return t->segmentedProfiles.isEmpty() ? 0 : 20;
+}
+
+void DlgMacroProfPage::initFixed() {
+    const std::pair<int, int> texts[] = {{kFrame, 1002}, {kSectionLabel, 1003}, {kChooseSection, 969},
+                                         {kOffsetLabel, 1004}, {kPlaneLabel, 1006}, {kAdvanced, 1007},
+                                         {kPickPlane, 1008}, {kSegments, 1009}};
+    for (const auto& [id, text] : texts) setItemText(id, dialString(text).str());
+    setItemText(kRotationLabel, (dialString(1005) + " (°):").str());
+    MacroTabData* t = tab();
+    if (!t) return;
+    gridSetupListGrid(&grid_, t->cells.length());
+    buildPage();
+    const bool showGroup = !t->advBtnForEveryGroup();
+    for (int id : {kFrame, kSectionLabel, kOffsetLabel, kRotationLabel, kPlaneLabel, kGroup, kMember, kSection,
+                   kOffset, kRotation, kBasePlane, kChooseSection, kAdvanced, kPickPlane})
+        if (ui::Window* w = item(id)) w->setVisible(showGroup);
+    if (ui::Window* w = item(kSegments)) w->setVisible(!t->segmentedProfiles.isEmpty());
+    fillGroups();
+
+    using R = CResizer;
+    resizer_.init(this);
+    const R::Rule stretch{R::near(), R::keepSize(), R::far(), R::far()};
+    const R::Rule label{R::near(), R::keepSize(), R::keepSize(), R::far()};
+    const R::Rule right{R::keepSize(), R::keepSize(), R::far(), R::far()};
+    for (int id : {kFrame, kSection, kOffset, kRotation, kBasePlane}) resizer_.add(id, stretch);
+    for (int id : {kSectionLabel, kOffsetLabel, kRotationLabel, kPlaneLabel}) resizer_.add(id, label);
+    resizer_.add(kGroup, {R::near(), R::keepSize(), R::proportional(), R::far()});
+    resizer_.add(kMember, {R::edgeOf(kGroup, R::Side::right), R::keepSize(), R::far(), R::far()});
+    for (int id : {kChooseSection, kAdvanced, kPickPlane}) resizer_.add(id, right);
+    resizer_.add(kSegments, {R::proportional(), R::keepSize(), R::proportional(), R::far()});
+}
+
+void DlgMacroProfPage::fillGroups() {
+    MacroTabData* t = tab();
+    auto* combo = itemAs<ui::ComboBox>(kGroup);
+    if (!t || !combo) return;
+    const std::string selected = combo->text();
+    Kry_StringArray groups;
+    t->getProfGroups(groups);
+    combo->resetContent();
+    for (const auto& g : groups) combo->addString(g.str());
+    const int index = combo->findStringExact(selected);
+    combo->setCurSel(index >= 0 ? index : (groups.isEmpty() ? -1 : 0));
+    fillMembers();
+}
+
+void DlgMacroProfPage::fillMembers() {
+    MacroTabData* t = tab();
+    auto* combo = itemAs<ui::ComboBox>(kMember);
+    if (!t || !combo) return;
+    t->getProfIdsOfGroup(Kry_String(itemText(kGroup)), memberIds_);
+    combo->resetContent();
+    combo->addString(dialString(1010).str());
+    int select = 0;
+    for (int i = 0; i < memberIds_.length(); ++i) {
+        combo->addString(memberText(memberIds_[i]).str());
+        if (hasHandedOverId_ && memberIds_[i] == handedOverId_) select = i + 1;
+    }
+    combo->setCurSel(select);
+    loadProfile();
+}
+
+bool DlgMacroProfPage::currentProfData(MacroProfData& data) const {
+    MacroTabData* t = tab();
+    if (!t) return false;
+    const Kry_String group = itemText(kGroup);
+    const auto* member = itemAs<ui::ComboBox>(kMember);
+    const int sel = member ? member->curSel() : 0;
+    if (sel >= 1 && memberIds_.isValid(sel - 1)) {
+        int index = -1;
+        if (!t->getProfDataIndx(memberIds_[sel - 1], index)) return false;
+        data = t->profiles[index];
+        return true;
+    }
+    return t->getMergedPropsOfGroup(group, data);
+}
+
+void DlgMacroProfPage::loadProfile() {
+    MacroProfData data;
+    if (!currentProfData(data)) return;
+    fillProfileList(itemAs<ui::ComboBox>(kSection), sectionNames_, data.section);
+    if (auto* offset = itemAs<ui::ComboBox>(kOffset)) {
+        Kry_StringArray names;
+        getOffsetTypeStrings(false, names);
+        offset->resetContent();
+        for (const auto& n : names) offset->addString(n.str());
+        offset->setCurSel(data.getDlgOffsetType());
+    }
+    if (auto* rotation = itemAs<ui::ComboBox>(kRotation)) {
+        rotation->resetContent();
+        for (const auto& r : rotations()) rotation->addString(r.str());
+        rotation->addString(dialString(695).str());
+        const int index = rotation->findStringExact(data.rotation.str());
+        if (index >= 0) rotation->setCurSel(index);
+        else {
+            rotation->setCurSel(-1);
+            rotation->setText(data.rotation.str());
+        }
+    }
+    if (auto* plane = itemAs<ui::ComboBox>(kBasePlane)) {
+        Kry_StringArray names;
+        getBasePlaneStrings(false, names);
+        plane->resetContent();
+        for (const auto& n : names) plane->addString(n.str());
+        int entry = 0;
+        if (data.planeName == dialString(695)) entry = 3;
+        else if (data.planeName.isEmpty() && data.planeId.isNull()) entry = 1;
+        plane->setCurSel(entry);
+    }
+}
+
+void DlgMacroProfPage::refresh() {
+    DlgMacroPage::refresh();
+    const bool was = initialised;
+    initialised = false;
+    fillGroups();
+    initialised = was;
+}
+
+void DlgMacroProfPage::store() {
+    MacroTabData* t = tab();
+    if (!t) return;
+    storeCommon();
+    MacroProfData data;
+    if (!currentProfData(data)) return;
+    const MacroProfData old = data;
+    const Kry_String mixed = dialString(695);
+    if (auto* section = itemAs<ui::ComboBox>(kSection)) {
+        const int sel = section->curSel();
+        if (sectionNames_.isValid(sel) && sectionNames_[sel] != mixed) data.section = sectionNames_[sel];
+    }
+    // A list position that maps to a negative type is the custom offset.
+    if (auto* offset = itemAs<ui::ComboBox>(kOffset);
+        offset && offset->curSel() >= 0 && offset->curSel() != data.getDlgOffsetType())
+        data.offsetType = getProfOffsetType(offset->curSel());
+    const Kry_String rotation = itemText(kRotation);
+    if (!rotation.isEmpty() && rotation != mixed) data.rotation = rotation;
+    if (auto* plane = itemAs<ui::ComboBox>(kBasePlane); plane && plane->text() == dialString(697).str()) {
+        data.planeName = Kry_String();
+        data.planeId = AcDbObjectId();
+    }
+    if (data == old) return;
+    const auto* member = itemAs<ui::ComboBox>(kMember);
+    const int sel = member ? member->curSel() : 0;
+    int index = -1;
+    if (sel >= 1 && memberIds_.isValid(sel - 1) && t->getProfDataIndx(memberIds_[sel - 1], index)) {
+        data.ctrls = t->profiles[index].ctrls;
+        t->profiles[index] = data;
+    } else {
+        t->setMergedPropsOfGroup(Kry_String(itemText(kGroup)), data);
+    }
+}
+
+bool DlgMacroProfPage::onFixedCommand(int id, int code) {
+    const bool clicked = code == ui::notify::buttonClicked;
+    const bool changed = code == ui::notify::comboSelChange;
+    if ((id == kGroup || id == kMember) && changed) {
+        if (id == kGroup) fillMembers();
+        else loadProfile();
+        refresh();
+        return true;
+    }
+    if (clicked && id == kChooseSection) chooseSection();
+    else if (clicked && id == kPickPlane) pickPlane();
+    else if (clicked && id == kAdvanced) runAdvanced();
+    else if (clicked && id == kSegments) editSegments();
+    else return false;
+    return true;
+}
+
+bool DlgMacroProfPage::onTemplateClick(int, Kry_ControlType type) {
+    if (type == 14) chooseSection();
+    else if (type == 17) runAdvanced();
+    else return false;
+    return true;
+}
+
+void DlgMacroProfPage::chooseSection() {
+    MacroTabData* t = tab();
+    MacroPageOwner* o = owner();
+    MacroProfData data;
+    if (!t || !o || !currentProfData(data)) return;
+    Kry_String name = data.section;
+    if (!chooseProfile(name)) return;
+    const MacroTabData before = *t;
+    store();
+    fillProfileList(itemAs<ui::ComboBox>(kSection), sectionNames_, name);
+    store();
+    o->liveUpdate(this, t->moduleName, before, *tab());
+}
+
+void DlgMacroProfPage::pickPlane() {
+    MacroTabData* t = tab();
+    MacroPageOwner* o = owner();
+    auto* plane = itemAs<ui::ComboBox>(kBasePlane);
+    if (!t || !o || !plane) return;
+    const int entry = plane->curSel();
+    if (entry != 0 && entry != 2) return;
+    ui::Dialog* top = nullptr;
+    getDlgOwner(this, top);
+    auto* host = dynamic_cast<CAdUiBaseDialog*>(top);
+    if (host) host->BeginEditorCommand();
+    AcDbObjectId planeId;
+    Kry_String planeName;
+    bool picked = false;
+    if (entry == 2) {
+        cad::CoordinateSystem system;
+        picked = selectCoordSys(system);
+        planeName = "xp";
+    } else {
+        picked = UserSelectPlane(planeId, planeName);
+    }
+    if (host) host->CompleteEditorCommand();
+    if (!picked) return;
+    const MacroTabData before = *t;
+    store();
+    MacroProfData data;
+    if (!currentProfData(data)) return;
+    data.planeName = planeName;
+    data.planeId = planeId;
+    const auto* member = itemAs<ui::ComboBox>(kMember);
+    int index = -1;
+    if (member && member->curSel() >= 1 && memberIds_.isValid(member->curSel() - 1) &&
+        t->getProfDataIndx(memberIds_[member->curSel() - 1], index)) {
+        t->profiles[index].planeName = planeName;
+        t->profiles[index].planeId = planeId;
+    } else {
+        t->setMergedPropsOfGroup(Kry_String(itemText(kGroup)), data);
+    }
+    o->liveUpdate(this, t->moduleName, before, *t);
+}
+
+void DlgMacroProfPage::runAdvanced() {
+    MacroPageOwner* o = owner();
+    if (!o || !tab()) return;
+    MacroData& macro = o->macroData();
+    Kry_String start = macro.openAdvancedAtStart ? macro.startTab : Kry_String();
+    {
+        ModuleResourceScope scope;
+        RunProfileAdvancedDlg(*this, Kry_String(itemText(kGroup)), start);
+    }
+    // The start request is used once.
+    macro.openAdvancedAtStart = false;
+    refresh();
+    if (hasHandedOverId_) {
+        EraseObject(handedOverId_);
+        hasHandedOverId_ = false;
+    }
+}
+
+void DlgMacroProfPage::editSegments() {
+    MacroTabData* t = tab();
+    MacroPageOwner* o = owner();
+    if (!t || !o) return;
+    Kry_StringArray segments = t->segmentedProfiles;
+    bool accepted = false;
+    {
+        ModuleResourceScope scope;
+        accepted = RunSegmentedProfilesDlg(*this, segments);
+    }
+    if (!accepted) return;
+    const MacroTabData before = *t;
+    t->segmentedProfiles = segments;
+    o->liveUpdate(this, t->moduleName, before, *t);
+}
+
+void DlgMacroProfPage::onSize(ui::Size size) {
+    DlgMacroPage::onSize(size);
+    resizer_.resize();
+}
