@@ -358,6 +358,8 @@ bool MacroData::writeToFile(const Kry_String& path) const {
     if (!propListAllowed(allowed)) return false;
     MacroData copy = *this;
     Kry_PropertiesList file;
+    // The macro's own folder is made on its first save.
+    ObjectExportCreateDirectory(getPath(path));
     for (auto& tab : copy.tabs) {
         if (!allowed.contains(tab.moduleName, false)) continue;
         for (const auto& slot : propSlots(tab)) {

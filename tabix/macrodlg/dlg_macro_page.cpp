@@ -96,7 +96,7 @@ void DlgMacroPage::store() {
 }
 
 void DlgMacroPage::endGridEdit() {
-    if (grid_.isGridWindow() && grid_.rowCount() >= 1) grid_.ssSetActiveCell(3, 1);
+    if (grid_.isLive() && grid_.rowCount() >= 1) grid_.ssSetActiveCell(3, 1);
 }
 
 // ============================================================================
@@ -315,7 +315,10 @@ void DlgMacroPage::fillGrid() {
         grid_.ssAddCellSpan(3, row, 2, 1);
         grid_.setEditCells(3, row, 3, row, 0, 1000);
         grid_.ssSetData(3, row, a.values[0].str());
-        a.valueCtrls[0] = -row;
+        // A first value bound in the template keeps its control: the row is
+        // there for the advanced button, and two places to store from would
+        // lose what the user typed into one of them.
+        if (a.valueCtrls[0] < 1) a.valueCtrls[0] = -row;
         a.advancedCtrl = -row;
     }
 }
@@ -650,7 +653,7 @@ bool DlgMacroPage::handleTab(bool backward) {
     for (int pass = 0; pass < 4; ++pass) {
         layer = (layer + (backward ? 2 : 1)) % 3;
         if (layer == kTemplate && template_.setFocusToCtrl(!backward)) return true;
-        if (layer == kGrid && grid_.isGridWindow() && grid_.isVisible() && grid_.rowCount() >= 1) {
+        if (layer == kGrid && grid_.isLive() && grid_.isVisible() && grid_.rowCount() >= 1) {
             ui::desktop().setFocus(&grid_);
             return true;
         }
@@ -696,7 +699,7 @@ void DlgMacroPage::rememberFocus() {
 void DlgMacroPage::firstShow() {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (template_.setFocusToCtrl(true)) return;
-        if (grid_.isGridWindow() && grid_.isVisible() && grid_.rowCount() >= 1) {
+        if (grid_.isLive() && grid_.isVisible() && grid_.rowCount() >= 1) {
             ui::desktop().setFocus(&grid_);
             return;
         }
@@ -824,11 +827,11 @@ void DlgMacroPage::requiredSize(int& width, int& height) const {
     int w = 0, h = 0;
     template_.getImageSize(w, h);
     width = std::max(310, w - 20);
-    height = h + (grid_.isGridWindow() && grid_.isVisible() ? 130 : 0) + extraHeight() - 20;
+    height = h + (grid_.isLive() && grid_.isVisible() ? 130 : 0) + extraHeight() - 20;
 }
 
 void DlgMacroPage::layoutGrid() {
-    if (!grid_.isGridWindow()) return;
+    if (!grid_.isLive()) return;
     int w = 0, h = 0;
     template_.getImageSize(w, h);
     const ui::Rect client = clientRect();

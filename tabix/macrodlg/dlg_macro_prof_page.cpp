@@ -86,13 +86,22 @@ void DlgMacroProfPage::fillMembers() {
     MacroTabData* t = tab();
     auto* combo = itemAs<ui::ComboBox>(kMember);
     if (!t || !combo) return;
+    // A refill keeps the member shown; the first fill starts on the
+    // handed-over object when the group has it.
+    AcDbObjectId keep = handedOverId_;
+    bool keeping = hasHandedOverId_ && !membersFilled_;
+    if (membersFilled_ && combo->curSel() >= 1 && memberIds_.isValid(combo->curSel() - 1)) {
+        keep = memberIds_[combo->curSel() - 1];
+        keeping = true;
+    }
+    membersFilled_ = true;
     t->getProfIdsOfGroup(Kry_String(itemText(kGroup)), memberIds_);
     combo->resetContent();
     combo->addString(dialString(1010).str());
     int select = 0;
     for (int i = 0; i < memberIds_.length(); ++i) {
         combo->addString(memberText(memberIds_[i]).str());
-        if (hasHandedOverId_ && memberIds_[i] == handedOverId_) select = i + 1;
+        if (keeping && memberIds_[i] == keep) select = i + 1;
     }
     combo->setCurSel(select);
     loadProfile();
@@ -193,8 +202,11 @@ bool DlgMacroProfPage::onFixedCommand(int id, int code) {
     const bool clicked = code == ui::notify::buttonClicked;
     const bool changed = code == ui::notify::comboSelChange;
     if ((id == kGroup || id == kMember) && changed) {
-        if (id == kGroup) fillMembers();
-        else loadProfile();
+        if (id == kGroup) {
+            membersFilled_ = false;
+            hasHandedOverId_ = false;
+            fillMembers();
+        }
         refresh();
         return true;
     }

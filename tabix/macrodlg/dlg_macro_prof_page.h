@@ -51,6 +51,7 @@ protected:
     Kry_StringArray sectionNames_;
     AcDbObjectId handedOverId_;
     bool hasHandedOverId_ = false;
+    bool membersFilled_ = false;
 };
 
 // Hooks of the sub-dialogs this page opens that are not built yet: each

@@ -1,0 +1,225 @@
+// The core library's macro records and operations: counts, comparison,
+// property files in a temporary folder, updates of the host's drawing and
+// their journal lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "page_host.h"
+
+namespace {
+
+// What counts as a number of bolts: digits only, 1 to 1000.
+TEST(MacroPatternCount, OnlyPlainWholeNumbersAreCounts) {
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3},   {"1000", 1000}, {"1001", -1}, {"0", -1},    {"", -1},   {"-2", -1},
+        {"+3", -1}, {" 3", -1},     {"3.0", -1},  {"n+1", -1},  {"*VARIES*", -1},
+        {"99999999999999999999", -1},
+    };
+    for (const auto& [text, count] : cases) {
+        MacroPatternProps p;
+        p.count = text;
+        EXPECT_EQ(p.getCount(), count) << '"' << text << '"';
+    }
+}
+
+MacroTabData sampleTab() {
+    MacroTabData t;
+    t.kind = 1;
+    t.moduleName = "Plate";
+    t.cells.append(cell("Width", "200"));
+    t.cells.append(cell("Mass", "3", 2, true));
+    MacroPatternProps p;
+    p.name = "Rows";
+    p.value = "70";
+    p.count = "2";
+    t.patterns.append(p);
+    DynArrayData a;
+    a.name = "Ribs";
+    a.entries.append(DynArrayEntry{4, "45", 0});
+    t.arrays.append(a);
+    MacroCutData c;
+    c.name = "Notch";
+    t.cuts.append(c);
+    MacroFlexFixGroup g;
+    g.name = "Sides";
+    g.buttons.append(MacroFlexFixButton{"Left", false});
+    t.flexFixGroups.append(g);
+    return t;
+}
+
+// Each change of a value is named once, with its kind and index; control ids
+// are no values.
+TEST(MacroTabDifferences, NameEachChangedValueWithItsKind) {
+    struct Case {
+        const char* what;
+        std::function<void(MacroTabData&)> change;
+        const char* name;
+        int kind, index;
+    };
+    const Case cases[] = {
+        {"cell", [](MacroTabData& t) { t.cells[0].value = "210"; }, "Width", kChangeCell, 0},
+        {"pattern count", [](MacroTabData& t) { t.patterns[0].count = "3"; }, "Rows", kChangePattern, 0},
+        {"bolt diameter", [](MacroTabData& t) { t.bolt.diameter() = "M24"; }, "bolt.2", kChangeBolt, 1},
+        {"array entry", [](MacroTabData& t) { t.arrays[0].entries[0].value = "50"; }, "Ribs#4", kChangeArrayEntry, 0},
+        {"cut", [](MacroTabData& t) { t.cuts[0].type = 2; }, "Notch", kChangeCut, 0},
+        {"flex/fix", [](MacroTabData& t) { t.flexFixGroups[0].buttons[0].fixed = true; }, "Sides.Left", kChangeFlexFix, 0},
+        {"drawing", [](MacroTabData& t) { t.drawingName = "Angle"; }, "drawing", kChangeDrawing, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MacroTabData before = sampleTab();
+        MacroTabData after = before;
+        c.change(after);
+        after.cells[0].ctrlId = 33005;  // a page's bookkeeping, not a change
+        Kry_StringArray names;
+        AcArray<int> a, b;
+        before.differences(after, names, a, b);
+        ASSERT_EQ(names.length(), 1);
+        EXPECT_EQ(names[0], c.name);
+        EXPECT_EQ(a[0], c.kind);
+        EXPECT_EQ(b[0], c.index);
+    }
+}
+
+TEST(MacroTabReferences, RemoveAllDlgReferencesClearsEveryId) {
+    MacroTabData t = sampleTab();
+    t.cells[0].ctrlId = -1;
+    t.patterns[0].buttonCtrl = 33001;
+    t.bolt.fieldCtrls[3] = 33002;
+    t.arrays[0].entries[0].ctrlId = 33003;
+    t.cuts[0].ctrlId = 33004;
+    t.drawingCtrl = 33005;
+    t.removeAllDlgReferences();
+    EXPECT_EQ(t, sampleTab());
+}
+
+TEST(MacroProfileGroups, MergedValuesShowTheMixedTextAndSetOnlyWhatIsCommon) {
+    MacroTabData t;
+    for (int i = 0; i < 3; ++i) {
+        MacroProfData p;
+        p.group = i < 2 ? "Main" : "Brace";
+        p.section = i == 0 ? "IPE-200" : "IPE-240";
+        p.rotation = "90°";
+        t.profiles.append(p);
+    }
+    MacroProfData merged;
+    ASSERT_TRUE(t.getMergedPropsOfGroup("main", merged));
+    EXPECT_EQ(merged.section, dialString(695));
+    EXPECT_EQ(merged.rotation, "90°");
+    merged.rotation = "180°";
+    ASSERT_TRUE(t.setMergedPropsOfGroup("Main", merged));
+    EXPECT_EQ(t.profiles[0].section, "IPE-200") << "the mixed text is not written";
+    EXPECT_EQ(t.profiles[1].rotation, "180°");
+    EXPECT_EQ(t.profiles[2].rotation, "90°") << "another group";
+    EXPECT_FALSE(t.getMergedPropsOfGroup("None", merged));
+}
+
+class MacroFiles : public PagesFolder {};
+
+TEST_F(MacroFiles, APropertyFileRoundTripsAndCountsWhatItCannotPlace) {
+    MacroData m;
+    m.macroName = "End plate";
+    m.tabs.append(sampleTab());
+    Kry_StringArray allowed;
+    ASSERT_TRUE(m.propListAllowed(allowed));
+    Kry_String folder, extension;
+    Kry_StringArray alt, names;
+    ASSERT_TRUE(m.getPropFiles(folder, extension, alt, names));
+    EXPECT_EQ(folder, "C:\\lib\\Macro Properties\\End plate\\");
+    const Kry_String path = folder + "Light" + extension;
+    m.tabs[0].cells[0].value = "250";
+    m.tabs[0].patterns[0].count = "4";
+    m.tabs[0].flexFixGroups[0].buttons[0].fixed = true;
+    ASSERT_TRUE(m.writeToFile(path));
+    ASSERT_TRUE(m.getPropFiles(folder, extension, alt, names));
+    EXPECT_EQ(names, (Kry_StringArray{"Light"}));
+
+    // Read into the original values, with two keys this macro does not have
+    // and a read-only value that must stay the macro's.
+    Kry_PropertiesList file;
+    ASSERT_EQ(file.readFromFile(path), Acad::eOk);
+    file.setProperty("Plate|Unknown", Kry_String("1"));
+    file.setProperty("Other|Width", Kry_String("1"));
+    file.setProperty("Plate|Mass", Kry_String("99"));
+    ASSERT_EQ(file.writeToFile(path), Acad::eOk);
+    MacroData fresh;
+    fresh.macroName = "End plate";
+    fresh.tabs.append(sampleTab());
+    int unknown = -1;
+    ASSERT_TRUE(fresh.readFromFile(path, unknown));
+    EXPECT_EQ(unknown, 2);
+    EXPECT_EQ(fresh.tabs[0].cells[0].value, "250");
+    EXPECT_EQ(fresh.tabs[0].patterns[0].count, "4");
+    EXPECT_TRUE(fresh.tabs[0].flexFixGroups[0].buttons[0].fixed);
+    EXPECT_EQ(fresh.tabs[0].cells[1].value, "3");
+
+    EXPECT_FALSE(fresh.readFromFile(folder + "Missing.kpr", unknown));
+    MacroData unnamed;
+    EXPECT_FALSE(unnamed.propListAllowed(allowed));
+    EXPECT_FALSE(unnamed.writeToFile(path));
+}
+
+TEST_F(MacroFiles, UpdateModuleWritesEveryInstanceAndSetAllSkipsReadOnly) {
+    MacroData m;
+    m.macroName = "End plate";
+    m.objectIds.append(instance);
+    const AcDbObjectId second = cad::drawing().create("macro");
+    m.objectIds.append(second);
+    m.tabs.append(sampleTab());
+    MacroData before = m;
+    m.tabs[0].cells[0].value = "300";
+    m.tabs[0].cells[1].value = "9";  // read-only
+    Kry_StringArray names;
+    AcArray<int> a, b;
+    m.differences(before, names, a, b);
+    ASSERT_EQ(a.length(), 2);
+    EXPECT_EQ(a[1], kChangeReadOnly);
+    ASSERT_TRUE(setAllToMacro(m, a, b));
+    EXPECT_EQ(property("Plate.Width"), "300");
+    EXPECT_EQ(property("Plate.Mass"), "<unset>");
+    ASSERT_EQ(journalLines().size(), 2u);
+    EXPECT_EQ(journalLines()[1], "update module Plate #" + std::to_string(second.asOldId()) + ": Width=300");
+    // Nothing to do, an unknown module, lists of unequal length.
+    EXPECT_FALSE(UpdateModule("Plate", m, AcArray<int>(), AcArray<int>()));
+    EXPECT_FALSE(UpdateModule("Nothing", m, AcArray<int>{1}, AcArray<int>{0}));
+    EXPECT_FALSE(UpdateModule("Plate", m, AcArray<int>{1}, AcArray<int>{0, 1}));
+    EXPECT_EQ(journalLines().size(), 2u);
+}
+
+TEST_F(MacroFiles, TheClashCheckRunsOnlyWhenSwitchedOn) {
+    AcArray<AcDbObjectId> ids{instance};
+    bool on = true;
+    clashSetStatus(false);
+    clashGetStatus(on);
+    EXPECT_FALSE(on);
+    EXPECT_FALSE(clashcheck(0, ids));
+    clashSetStatus(true);
+    EXPECT_TRUE(clashcheck(0, ids));
+    EXPECT_EQ(journalLines().back(), "clash check #" + std::to_string(instance.asOldId()));
+    clashSetStatus(false);
+}
+
+TEST_F(MacroFiles, BoltDiametersMergeOverTheMacrosBoltTabs) {
+    MacroData m;
+    MacroTabData a = sampleTab();
+    a.moduleName = "A";
+    a.bolt.assembly() = "Preloaded set";
+    MacroTabData b = a;
+    b.moduleName = "B";
+    b.bolt.assembly() = "Anchor";
+    MacroTabData plain;
+    plain.moduleName = "C";
+    m.tabs.append(a);
+    m.tabs.append(b);
+    m.tabs.append(plain);
+    Kry_StringArray d;
+    GetMergedDiameters(m, "A", d);
+    EXPECT_EQ(d, (Kry_StringArray{"M16", "M20", "M24"}));
+    GetMergedDiameters(m, "C", d);
+    EXPECT_EQ(d, (Kry_StringArray{"M16", "M20", "M24", "M30"}));
+    GetDiameters("No such assembly", d);
+    EXPECT_TRUE(d.isEmpty());
+}
+
+}  // namespace

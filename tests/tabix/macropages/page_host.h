@@ -1,0 +1,178 @@
+// A library folder in a temporary place, a placed macro in the host's
+// drawing, and a small macro dialog that holds the real value pages.
+//
+// PageHost does what the macro dialog does for its pages (tab entries, focus
+// memory, close, live update through the core library's UpdateModule, the
+// prompt re-issued), so the pages run exactly as they run there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/sdk/adui.h"
+#include "host/sdk/drawing.h"
+#include "keldra/journal.h"
+#include "keldra/kry_properties.h"
+#include "keldra/kry_settings.h"
+#include "keldra/macro/macro_ops.h"
+#include "platform/cad/command_line.h"
+#include "platform/files/files.h"
+#include "tabix/designer/designer_data.h"
+#include "tabix/macrodlg/dlg_macro_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_page.h"
+#include "ui/bitmap.h"
+#include "ui/desktop.h"
+
+class PageHost : public CAcUiDialog, public MacroPageOwner {
+public:
+    PageHost() : CAcUiDialog(0, nullptr) {}
+
+    bool open() {
+        ui::DialogTemplate t;
+        t.caption = "Macro";
+        t.rect = {0, 0, 330, 300};
+        t.style = ui::style::caption | ui::style::visible;
+        return createModeless(t);
+    }
+    bool onInitDialog() override {
+        for (int i = 0; i < macro.tabs.length(); ++i) {
+            std::unique_ptr<DlgMacroPage> page = createMacroPage(macro.tabs[i].kind);
+            if (page) {
+                page->setPageIndex(i);
+                if (handOver && macro.tabs[i].kind == 2)
+                    static_cast<DlgMacroProfPage*>(page.get())->setHandedOverId(*handOver);
+                page->createPage(this);
+                page->placePage(clientRect());
+                page->showPage(i == 0);
+            }
+            pages.push_back(std::move(page));
+        }
+        if (!pages.empty() && pages[0]) pages[0]->firstShow();
+        return false;
+    }
+
+    MacroTabData* tabEntry(int index) override { return macro.tabs.isValid(index) ? &macro.tabs[index] : nullptr; }
+    MacroData& macroData() override { return macro; }
+    MacroPageFocus& pageFocus() override { return focus; }
+    AcArray<AcDbObjectId> objectIds() const override { return macro.objectIds; }
+    void closeMacroDialog() override { ++closeRequests; }
+    void liveUpdate(ui::Window*, const Kry_String& moduleName, const MacroTabData& before,
+                    const MacroTabData& after) override {
+        Kry_StringArray names;
+        AcArray<int> a, b;
+        before.differences(after, names, a, b);
+        if (a.isEmpty()) return;
+        changedNames.push_back(names);
+        UpdateModule(moduleName, macro, a, b);
+        for (auto& p : pages)
+            if (p) p->refresh();
+        acedPostCommandPrompt();
+    }
+
+    DlgMacroPage* page(int i) const { return pages[size_t(i)].get(); }
+
+    MacroData macro;
+    MacroPageFocus focus;
+    std::vector<std::unique_ptr<DlgMacroPage>> pages;
+    std::vector<Kry_StringArray> changedNames;
+    int closeRequests = 0;
+    const AcDbObjectId* handOver = nullptr;
+};
+
+inline MacroCell cell(const char* label, const char* value, int type = 2, bool readOnly = false) {
+    MacroCell c;
+    c.label = label;
+    c.value = value;
+    c.type = type;
+    c.readOnly = readOnly;
+    return c;
+}
+
+class PagesFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "macropages_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        temp = templ;
+        files::setDriveRoot(temp + "/drives");
+        std::filesystem::create_directories(temp + "/drives/c/lib/Dialog Templates/Dialog Design");
+        std::ofstream(temp + "/kryv6.cfg") << "krylib=C:\\lib\\\nkrydir=C:\\kry\\\n";
+        gSettings.setConfigPath(files::toSystem(temp + "/kryv6.cfg"));
+        ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
+        root = getDesignerRootFolder().str();
+        cad::drawing().clear();
+        clearJournal();
+        cad::clearTranscript();
+        instance = cad::drawing().create("macro");
+    }
+    void TearDown() override {
+        ui::desktop().reset();
+        gSettings.setConfigPath("");
+        files::setDriveRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(temp, ec);
+    }
+
+    struct FileControl {
+        int type;
+        double l, t, r, b;
+        std::string contents;
+        std::string comboList;
+    };
+    // A template file and its picture (white, `width` by `height`) under the
+    // designer root; answers the template's system path.
+    std::string putTemplate(const std::string& name, const std::vector<FileControl>& list, int width = 400,
+                            int height = 200) {
+        Kry_PropertiesList props;
+        props.setProperty("nrOfControls", int(list.size()));
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int n = int(i);
+            props.setProperty(append("type", n), list[i].type);
+            props.setProperty(append("topLeftX", n), list[i].l);
+            props.setProperty(append("topLeftY", n), list[i].t);
+            props.setProperty(append("bottomRightX", n), list[i].r);
+            props.setProperty(append("bottomRightY", n), list[i].b);
+            props.setProperty(append("contents", n), Kry_String(list[i].contents));
+            props.setProperty(append("comboList", n), Kry_String(list[i].comboList));
+        }
+        const std::string path = root + name + ".txt";
+        EXPECT_EQ(props.writeToFile(path), Acad::eOk);
+        EXPECT_TRUE(ui::saveBitmapFile(ui::Bitmap(width, height, ui::Color::fromRgb(0xFFFFFF)), root + name + ".bmp"));
+        return path;
+    }
+    void putFile(const std::string& systemPath, const std::string& bytes) {
+        std::filesystem::path p = files::toNative(systemPath);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    // A macro with one instance in the drawing and `tabs`.
+    void openHost(std::vector<MacroTabData> tabs) {
+        host.macro.objectIds.append(instance);
+        host.macro.macroName = "End plate";
+        for (auto& t : tabs) host.macro.tabs.append(t);
+        ASSERT_TRUE(host.open());
+    }
+    MacroTabData& tab(int i = 0) { return host.macro.tabs[i]; }
+    DlgMacroPage& page(int i = 0) { return *host.page(i); }
+    template <class T>
+    T* control(int id, int pageIndex = 0) {
+        return dynamic_cast<T*>(page(pageIndex).findDescendant(id));
+    }
+    std::string property(const std::string& key) const {
+        const auto* o = cad::drawing().find(instance);
+        auto it = o->properties.find(key);
+        return it == o->properties.end() ? std::string("<unset>") : it->second;
+    }
+
+    std::string temp;
+    std::string root;
+    AcDbObjectId instance;
+    PageHost host;
+};
