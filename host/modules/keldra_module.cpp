@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "host/modules/suite_module.h"
 #include "host/sdk/api_version.h"
 #include "host/sdk/drawing.h"
 #include "host/sdk/editor.h"
@@ -32,7 +33,7 @@ namespace {
 const char* const kGroup = "KELDRA";
 const char* const kTabix = "Tabix.arx";
 
-AcRxDynamicLinker* linker() { return dynamic_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")); }
+using suite_module::linker;
 AcEdCommandStack* commands() {
     return dynamic_cast<AcEdCommandStack*>(acrxSysRegistry()->at("ACAD_REGISTERED_COMMANDS"));
 }
@@ -170,22 +171,14 @@ void registerCommands() {
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
 }
 
+void unregisterCommands() {
+    commands()->removeGroup(kGroup);
+    PlacedMacros.clear();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
                                                                                 void* appId) {
-    switch (message) {
-    case AcRx::kInitAppMsg:
-        linker()->unlockApplication(appId);
-        linker()->registerAppMDIAware(appId);
-        registerCommands();
-        break;
-    case AcRx::kUnloadAppMsg:
-        commands()->removeGroup(kGroup);
-        PlacedMacros.clear();
-        break;
-    default:
-        break;
-    }
-    return AcRx::kRetOK;
+    return suite_module::handleEntry(message, appId, &registerCommands, &unregisterCommands);
 }

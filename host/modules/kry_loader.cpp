@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/modules/suite_module.h"
 #include "host/sdk/api_version.h"
 #include "host/sdk/rx.h"
 #include "platform/cad/command_line.h"
@@ -14,7 +15,7 @@ namespace {
 
 const char* const kSuite[] = {"Keldra.arx", "Tabix.arx"};
 
-AcRxDynamicLinker* linker() { return dynamic_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at("DynamicLinker")); }
+using suite_module::linker;
 
 // This module's folder as a system path ending in "\\".
 std::string ownFolder() {
@@ -45,17 +46,5 @@ void unloadSuite() {
 
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
                                                                                 void* appId) {
-    switch (message) {
-    case AcRx::kInitAppMsg:
-        linker()->unlockApplication(appId);
-        linker()->registerAppMDIAware(appId);
-        loadSuite();
-        break;
-    case AcRx::kUnloadAppMsg:
-        unloadSuite();
-        break;
-    default:
-        break;
-    }
-    return AcRx::kRetOK;
+    return suite_module::handleEntry(message, appId, &loadSuite, &unloadSuite);
 }
