@@ -7,16 +7,10 @@
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
+#include "tabix/frame/tabix_export.h"
 #include "tabix/grid/control_layout.h"
 #include "tabix/grid/kry_spread.h"
 #include "ui/dialog.h"
-
-#if __has_include("tabix/frame/tabix_export.h")
-#include "tabix/frame/tabix_export.h"
-#endif
-#ifndef TABIX_EXPORT
-#define TABIX_EXPORT __attribute__((visibility("default")))
-#endif
 
 class DlgStringArrayGrid : public ui::Dialog {
 public:

@@ -15,13 +15,7 @@
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
-
-#if __has_include("tabix/frame/tabix_export.h")
 #include "tabix/frame/tabix_export.h"
-#endif
-#ifndef TABIX_EXPORT
-#define TABIX_EXPORT __attribute__((visibility("default")))
-#endif
 
 class Kry_Spread;
 
