@@ -325,6 +325,12 @@ bool MacroData::readFromFile(const Kry_String& path, int& unknownCount) {
     unknownCount = 0;
     Kry_PropertiesList file;
     if (file.readFromFile(path) != Acad::eOk) return false;
+    setFromPropList(file, unknownCount);
+    return true;
+}
+
+void MacroData::setFromPropList(const Kry_PropertiesList& file, int& unknownCount) {
+    unknownCount = 0;
     Kry_StringArray allowed;
     propListAllowed(allowed);
     std::vector<PropSlot> slots;
@@ -350,7 +356,6 @@ bool MacroData::readFromFile(const Kry_String& path, int& unknownCount) {
             if (it->flag) *it->flag = value != 0;
         }
     }
-    return true;
 }
 
 bool MacroData::writeToFile(const Kry_String& path) const {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "keldra/kry_array.h"
+#include "keldra/kry_properties.h"
 #include "keldra/kry_string.h"
 #include "platform/cad/acarray.h"
 #include "platform/cad/acdb.h"
@@ -277,6 +278,8 @@ public:
     // that name no value of this macro. False (nothing changed) when the file
     // cannot be read.
     bool readFromFile(const Kry_String& path, int& unknownCount);
+    // The same from a list already read.
+    void setFromPropList(const Kry_PropertiesList& file, int& unknownCount);
     bool writeToFile(const Kry_String& path) const;
     // Tab by tab (matched by module name) as MacroTabData::differences, with
     // changedB the tab index times kMacroTabStride plus the index inside the
