@@ -6,7 +6,7 @@
 
 #include "host/sdk/editor.h"
 #include "tabix/frame/dlg_edit_macro.h"
-#include "tabix/frame/dlg_macro.h"
+#include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "ui/resources.h"
 
 // Made by ui_add_resources for the module's resource script.

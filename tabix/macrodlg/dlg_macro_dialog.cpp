@@ -170,8 +170,11 @@ bool DlgMacro::onInitDialog() {
     clashcheck(registryIndex, macro.objectIds);
 
     ui::desktop().setCursor(ui::Cursor::arrow);
-    // The shown page put the focus on its first control.
-    return false;
+    // The shown page put the focus on its first control and keeps it. Only
+    // when no page took it (a macro without pages) the dialog manager puts
+    // it on the first tab stop, as activating the window would.
+    ui::Window* focus = ui::desktop().focus();
+    return !(focus && focus->isSelfOrDescendantOf(this));
 }
 
 // ============================================================================
@@ -179,7 +182,7 @@ bool DlgMacro::onInitDialog() {
 // ============================================================================
 
 void DlgMacro::destroyPages() {
-    if (tabs_ && tabs_->isLive()) tabs_->deleteAllItems();
+    if (tabs_) tabs_->deleteAllItems();
     for (DlgMacroPage* p : pages_) {
         if (!p) continue;
         p->destroy();
@@ -231,10 +234,14 @@ void DlgMacro::buildPages() {
 
 void DlgMacro::layoutPages() {
     if (!tabs_) return;
+    // x is the display area's left offset; y lies 2 pixels below the row of
+    // tab items. (The bottom offset of an adjusted empty rectangle is
+    // negative and would lay the pages over the items, where they would
+    // take the clicks meant for the tabs.)
     const ui::Rect display = tabs_->adjustRect(ui::TabControl::Adjust::toDisplay, ui::Rect{});
     const ui::Rect client = tabs_->clientRect();
     const int x = display.left;
-    const int y = display.bottom + 2;
+    const int y = (tabs_->count() > 0 ? tabs_->itemRect(0).bottom : display.top) + 2;
     const ui::Rect place = ui::Rect::fromSize(x, y, client.width() - x - 3, client.height() - y - 2);
     for (DlgMacroPage* p : pages_)
         if (p && p->isLive()) p->placePage(place);
@@ -504,5 +511,9 @@ void DlgMacro::onDestroy() {
     WriteDlgSize(this, sizeKey());
     clashDlgClosed(registryIndex);
     destroyPages();
+    // The controls go with the window; nothing may reach them afterwards.
+    tabs_ = nullptr;
+    groupSelector_ = nullptr;
+    instanceSelector_ = nullptr;
     CAcUiDialog::onDestroy();
 }

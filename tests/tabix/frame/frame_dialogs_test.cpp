@@ -7,7 +7,7 @@
 #include "host/sdk/editor.h"
 #include "host/sdk/rx.h"
 #include "tabix/frame/dlg_edit_macro.h"
-#include "tabix/frame/dlg_macro.h"
+#include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
 #include "ui/desktop.h"

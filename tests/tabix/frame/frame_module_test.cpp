@@ -55,7 +55,7 @@ TEST(TabixFrameModule, ResourceScopePutsTheModuleFirstUntilItEnds) {
         ASSERT_FALSE(inside.empty());
         EXPECT_EQ(inside.front(), "tabix");
         std::string from;
-        ASSERT_NE(ui::findDialogTemplate(8131, &from), nullptr);
+        ASSERT_NE(ui::findDialogTemplate(8715, &from), nullptr);
         EXPECT_EQ(from, "tabix");
         {
             ModuleResourceScope nested;

@@ -35,9 +35,11 @@ protected:
         std::filesystem::create_directories(root + "/config");
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         const std::filesystem::path source = std::filesystem::path(ARDOVAN_SOURCE_DIR) / "examples" / "library";
+        const std::string templates = "lib/Dialog Templates/Dialog Design/Macros";
+        std::filesystem::create_directories(native("lib/Macros"));
+        std::filesystem::create_directories(native(templates));
         std::filesystem::copy(source / "Macros", native("lib/Macros"), std::filesystem::copy_options::recursive);
-        std::filesystem::copy(source / "Dialog Templates" / "Dialog Design" / "Macros",
-                              native("lib/Dialog Templates/Dialog Design/Macros"),
+        std::filesystem::copy(source / "Dialog Templates" / "Dialog Design" / "Macros", native(templates),
                               std::filesystem::copy_options::recursive);
         put("kryv6.cfg", "krylib=C:\\lib\\\nworkLanguage=EN\n");
         gSettings.setConfigPath("C:\\kryv6.cfg");

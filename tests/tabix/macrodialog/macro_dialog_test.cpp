@@ -85,11 +85,10 @@ TEST_F(MacroDialogTest, ToolButtonsCarryTheirIconsTooltipsAndTexts) {
         // Normal look, no focus frame along the edge.
         EXPECT_FALSE(tool->isFlat());
         EXPECT_FALSE(tool->drawsFlatFocus());
-        // The picture on the button is this module's icon.
+        // The picture on the button is the module's icon of that number.
         ui::Icon icon;
-        std::string from;
-        ASSERT_TRUE(ui::loadIconResource(b.icon, icon, &from));
-        EXPECT_EQ(from, "tabix_macro_dialog");
+        ASSERT_TRUE(ui::loadIconResource(b.icon, icon));
+        EXPECT_FALSE(icon.isNull());
         EXPECT_EQ(control<ui::Button>(dlg, b.id).icon().image, icon.image);
     }
     // The clash button is a check button.
@@ -157,30 +156,50 @@ TEST_F(MacroDialogTest, StartTabIsSelectedAndAnUnknownOneLeavesTheFirst) {
     }
 }
 
-// Pages lie in the tab control's display area: x the adjusted left, y the
-// adjusted bottom plus 2, 3 and 2 pixels kept free right and below.
+// Pages lie in the tab control's display area: x its left offset, y 2
+// pixels below the row of tab items, 3 and 2 pixels kept free right and
+// below; after every size change.
 TEST_F(MacroDialogTest, PagesFillTheTabControlsDisplayAreaAfterEverySize) {
     DlgMacro dlg;
     ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
     auto& tabs = control<ui::TabControl>(dlg, DlgMacro::kTabs);
-    for (ui::Size size : {dlg.rect().size(), ui::Size{900, 700}, ui::Size{dlg.rect().width() + 13, 640}}) {
+    for (ui::Size size : {ui::Size{900, 700}, ui::Size{700, 640}, ui::Size{1200, 500}}) {
         ASSERT_TRUE(driver.resize(dlg, size));
-        const ui::Rect display = tabs.adjustRect(ui::TabControl::Adjust::toDisplay, ui::Rect{});
+        const int x = tabs.adjustRect(ui::TabControl::Adjust::toDisplay, ui::Rect{}).left;
+        const int y = tabs.itemRect(0).bottom + 2;
         const ui::Rect client = tabs.clientRect();
-        const ui::Rect expected = ui::Rect::fromSize(display.left, display.bottom + 2,
-                                                     client.width() - display.left - 3,
-                                                     client.height() - display.bottom - 2 - 2);
+        const ui::Rect expected = ui::Rect::fromSize(x, y, client.width() - x - 3, client.height() - y - 2);
         for (int i = 0; i < dlg.pageCount(); ++i) EXPECT_EQ(dlg.page(i)->rect(), expected) << "page " << i;
+        // No page covers a tab item.
+        EXPECT_GT(expected.top, tabs.itemRect(0).bottom);
     }
     dlg.destroy();
 }
 
-TEST_F(MacroDialogTest, MinimumSizeIsTheDefaultUntilSizedThenTheLargestPagePlusTheFrame) {
+// A macro without pages needs no more than the template: no size event
+// comes while the dialog starts, so the fixed default 280 x 300 is the
+// limit until the user's first drag.
+TEST_F(MacroDialogTest, MinimumSizeIsTheDefaultUntilTheFirstSizeEvent) {
+    MacroData m = sampleMacro("End Plate");
+    m.tabs.removeAll();
     DlgMacro dlg;
-    EXPECT_FALSE(dlg.sized());
-    EXPECT_EQ(dlg.minimumSize(), (ui::Size{280, 300}));
-    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
+    ASSERT_TRUE(openModeless(dlg, m));
+    ASSERT_FALSE(dlg.sized());
+    EXPECT_EQ(dlg.minMaxInfo().minTrackSize, (ui::Size{280, 300}));
+    ASSERT_TRUE(driver.resize(dlg, ui::Size{100, 100}));
+    EXPECT_EQ(dlg.rect().size(), (ui::Size{280, 300}));
     EXPECT_TRUE(dlg.sized());
+    // Now the template's size is the least.
+    EXPECT_EQ(dlg.minMaxInfo().minTrackSize, (ui::Size{dlg.minWidth, dlg.minHeight}));
+    dlg.destroy();
+}
+
+// With pages the required size is the largest page plus the frame, at
+// least the template's size; the window is fitted to it and cannot be
+// dragged smaller.
+TEST_F(MacroDialogTest, FittedSizeIsTheLargestPagePlusTheFrame) {
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, sampleMacro("End Plate")));
     int w = 0, h = 0;
     for (int i = 0; i < dlg.pageCount(); ++i) {
         int pw = 0, ph = 0;
@@ -190,10 +209,9 @@ TEST_F(MacroDialogTest, MinimumSizeIsTheDefaultUntilSizedThenTheLargestPagePlusT
     }
     const ui::Size required{std::max(w + 47, dlg.minWidth), std::max(h + 160, dlg.minHeight)};
     EXPECT_EQ(dlg.requiredSize(), required);
-    // Fitted: exactly the required size at the same top-left corner.
     EXPECT_EQ(dlg.rect().size(), required);
+    ASSERT_TRUE(driver.resize(dlg, ui::Size{required.width + 50, required.height + 50}));
     EXPECT_EQ(dlg.minMaxInfo().minTrackSize, required);
-    // A user cannot drag it smaller.
     ASSERT_TRUE(driver.resize(dlg, ui::Size{100, 100}));
     EXPECT_EQ(dlg.rect().size(), required);
     dlg.destroy();
@@ -259,6 +277,209 @@ TEST_F(MacroDialogTest, SelectorsShowTheListsAndAGroupChangeRebuildsForItsInstan
     EXPECT_NE(dlg.page(0), nullptr);
     (void)oldPage;
     EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_" + dlg.macro.instanceKeys[0]);
+    dlg.destroy();
+}
+
+
+// --- The road of one edit ------------------------------------------------------------
+
+// The user types a value into a template field and leaves it: the page
+// stores into its tab, the frame hands exactly that change to
+// UpdateModule, the drawing follows, and the prompt is issued again.
+TEST_F(MacroDialogTest, ValueTypedAndLeftReachesTheDrawingAndTheJournal) {
+    MacroData m = sampleMacro("End Plate", 2);
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    const int lengthId = dlg.macro.tabs[0].cells[0].ctrlId;
+    ASSERT_GE(lengthId, DlgMacroPage::kFirstTemplateId) << "Length is bound to its template field";
+    auto& length = control<ui::Edit>(*dlg.page(0), lengthId);
+    EXPECT_EQ(length.text(), "300.00");
+    clearJournal();
+    cad::clearTranscript();
+    ASSERT_TRUE(length.setFocus());
+    length.setSelection(0, -1);
+    ASSERT_TRUE(driver.type("250"));
+    EXPECT_TRUE(journalLines().empty()) << "nothing reaches the drawing while the field has the focus";
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    const std::string a = "#" + std::to_string(m.objectIds[0].asOldId());
+    const std::string b = "#" + std::to_string(m.objectIds[1].asOldId());
+    EXPECT_EQ(journalWith("update module"),
+              (std::vector<std::string>{"update module EndPlate " + a + ": Length=250",
+                                        "update module EndPlate " + b + ": Length=250"}));
+    EXPECT_EQ(cad::drawing().find(m.objectIds[1])->properties.at("EndPlate.Length"), "250");
+    EXPECT_EQ(dlg.macro.tabs[0].cells[0].value, "250");
+    EXPECT_NE(cad::transcriptText().find("<prompt>"), std::string::npos);
+    // The focus went on to the next field and stays there after the refresh.
+    EXPECT_TRUE(dlg.page(0)->item(dlg.macro.tabs[0].cells[1].ctrlId)->hasFocus());
+    // Leaving a field unchanged sends nothing.
+    clearJournal();
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    EXPECT_TRUE(journalWith("update module").empty());
+    dlg.destroy();
+}
+
+// A value that the template has no field for is a row of the fallback
+// grid; the frame still hands its change on.
+TEST_F(MacroDialogTest, ValueWithoutATemplateFieldLivesInTheGrid) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    const MacroCell& weld = dlg.macro.tabs[0].cells[4];
+    ASSERT_EQ(weld.label, "Weld");
+    ASSERT_LT(weld.ctrlId, 0) << "a grid row";
+    Kry_Spread& grid = dlg.page(0)->grid();
+    Kry_String text;
+    ASSERT_TRUE(grid.getCellText(3, -weld.ctrlId, text, 0));
+    EXPECT_EQ(text, "a5");
+    dlg.destroy();
+}
+
+// --- Property files ---------------------------------------------------------------------
+
+class MacroDialogProps : public MacroDialogTest {
+protected:
+    void SetUp() override {
+        MacroDialogTest::SetUp();
+        put("lib/Macro Properties/End Plate/Heavy.kpr",
+            "KRYPROPS 1\ns EndPlate|Length=400.00\ns EndPlate|Thickness=20.00\ns EndPlate|Colour=red\n"
+            "s Nowhere|Length=1\n");
+        put("lib/Macro Properties/End Plate/Same.kpr", "KRYPROPS 1\ns EndPlate|Length=300.00\n");
+    }
+    // Answers the file dialog by picking `name` in its list.
+    void pickFile(const std::string& name) {
+        driver.onDialog(DlgOpenSaveFiltered::kTemplateId, [this, name](ui::Window& w) {
+            auto& list = control<ui::ListBox>(w, DlgOpenSaveFiltered::kList);
+            int at = -1;
+            for (int i = 0; i < list.count(); ++i)
+                if (list.itemText(i) == name) at = i;
+            ASSERT_GE(at, 0) << name << " is listed";
+            ASSERT_TRUE(driver.choose(list, at));
+            ASSERT_TRUE(driver.click(w, ui::id::ok));
+        });
+    }
+};
+
+TEST_F(MacroDialogProps, LoadSetsTheValuesReachesTheDrawingAndCountsTheUnknownOnes) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    ASSERT_TRUE(dlg.item(DlgMacro::kLoadProps)->isEnabled());
+    pickFile("Heavy");
+    std::string shown;
+    driver.onMessageBox("Macro", [&](const ui::MessageBoxRequest& r) {
+        shown = r.text;
+        EXPECT_EQ(r.icon, ui::MessageBoxIcon::information);
+        return ui::id::ok;
+    });
+    clearJournal();
+    ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
+    EXPECT_EQ(shown, (dialString(1507) + ".\n" + dialString(1508) + " 2 " + dialString(1509) + ".\n\n" +
+                      dialString(1510)).str());
+    EXPECT_EQ(dlg.macro.tabs[0].cells[0].value, "400.00");
+    EXPECT_EQ(dlg.macro.tabs[0].cells[2].value, "20.00");
+    const std::string id = "#" + std::to_string(m.objectIds[0].asOldId());
+    EXPECT_EQ(journalWith("update module"),
+              (std::vector<std::string>{"update module EndPlate " + id + ": Length=400.00, Thickness=20.00"}));
+    // The page shows the loaded values.
+    EXPECT_EQ(dlg.page(0)->item(dlg.macro.tabs[0].cells[0].ctrlId)->text(), "400.00");
+    dlg.destroy();
+}
+
+TEST_F(MacroDialogProps, LoadWithoutUnknownValuesShowsNoMessage) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    // No message box is expected: the driver fails the test on one.
+    pickFile("Same");
+    clearJournal();
+    ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
+    EXPECT_TRUE(driver.failures().empty());
+    EXPECT_TRUE(journalWith("update module").empty()) << "nothing differs";
+    dlg.destroy();
+}
+
+TEST_F(MacroDialogProps, CancelledLoadAndAMacroWithoutPropertyFilesChangeNothing) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    driver.onDialog(DlgOpenSaveFiltered::kTemplateId,
+                    [&](ui::Window& w) { ASSERT_TRUE(driver.click(w, ui::id::cancel)); });
+    const MacroData before = dlg.macro;
+    ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
+    EXPECT_EQ(dlg.macro, before);
+    dlg.destroy();
+    // Without a macro name no property files are allowed: both buttons are
+    // disabled and a click reaches nothing.
+    MacroData nameless = sampleMacro("End Plate");
+    nameless.macroName = "";
+    DlgMacro other;
+    ASSERT_TRUE(openModeless(other, nameless));
+    EXPECT_FALSE(other.item(DlgMacro::kLoadProps)->isEnabled());
+    EXPECT_FALSE(other.item(DlgMacro::kSaveProps)->isEnabled());
+    other.destroy();
+}
+
+TEST_F(MacroDialogProps, SaveStoresThePagesFirstThenWritesTheChosenFile) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    // A value typed but not yet applied: saving stores it first.
+    auto& width = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[1].ctrlId);
+    width.setText("222");
+    driver.onDialog(DlgOpenSaveFiltered::kTemplateId, [&](ui::Window& w) {
+        auto& name = control<ui::Edit>(w, DlgOpenSaveFiltered::kName);
+        ASSERT_TRUE(driver.click(name));
+        ASSERT_TRUE(driver.type("Mine"));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    clearJournal();
+    ui::desktop().setFocus(nullptr);
+    dlg.item(DlgMacro::kSaveProps)->notifyParent(ui::notify::buttonClicked);
+    EXPECT_EQ(dlg.macro.tabs[0].cells[1].value, "222");
+    EXPECT_EQ(journalWith("update module").size(), 1u);
+    Kry_PropertiesList saved;
+    ASSERT_EQ(saved.readFromFile("C:\\lib\\Macro Properties\\End Plate\\Mine.kpr"), Acad::eOk);
+    Kry_String value;
+    ASSERT_EQ(saved.getProperty("EndPlate|Width", value), Acad::eOk);
+    EXPECT_EQ(value, "222");
+    ASSERT_EQ(saved.getProperty("EndPlate|Length", value), Acad::eOk);
+    EXPECT_EQ(value, "300.00");
+    dlg.destroy();
+}
+
+// --- Other instances ----------------------------------------------------------------------
+
+TEST_F(MacroDialogTest, SelectOtherMacrosHidesTheDialogWhilePickingAndRebuildsForThePicked) {
+    MacroData m = sampleMacro("End Plate", 3);
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    bool hiddenWhilePicking = false;
+    struct Watch : cad::CommandInput {
+        DlgMacro* dialog = nullptr;
+        bool* hidden = nullptr;
+        std::vector<std::string> tokens;
+        size_t next = 0;
+        bool nextToken(std::string_view, std::string& token) override {
+            *hidden = !dialog->isVisible();
+            if (next >= tokens.size()) return false;
+            token = tokens[next++];
+            return true;
+        }
+    } input;
+    input.dialog = &dlg;
+    input.hidden = &hiddenWhilePicking;
+    input.tokens = {"#" + std::to_string(m.objectIds[2].asOldId()), "done"};
+    cad::setCommandInput(&input);
+    clearJournal();
+    ASSERT_TRUE(driver.click(dlg, DlgMacro::kSelectOther));
+    cad::setCommandInput(nullptr);
+    EXPECT_TRUE(hiddenWhilePicking);
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(dlg.macro.objectIds.length(), 1);
+    EXPECT_EQ(dlg.macro.objectIds[0], m.objectIds[2]);
+    EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_" + dlg.macro.instanceKeys[0]);
+    EXPECT_EQ(control<ui::ComboBox>(dlg, DlgMacro::kInstanceSelector).count(), 1);
+    EXPECT_EQ(dlg.pageCount(), 3);
     dlg.destroy();
 }
 

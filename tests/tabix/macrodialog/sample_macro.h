@@ -7,9 +7,9 @@
 //     groupKeys, groupNames                  entries
 //   i nrOfTabs                               then per tab t:
 //   i kind<t>  s module<t>  s caption<t>     its kind, module and caption
-//   s template<t>                            page template below the
-//                                            library's "Dialog Templates\\
-//                                            Dialog Design\\" (optional)
+//   s template<t>                            page template, a path below the
+//                                            library's page template folder
+//                                            (optional)
 //   i nrOfCells<t>; per cell c: i cellType<t>_<c>, s cellLabel<t>_<c>,
 //     s cellValue<t>_<c>, i cellReadOnly<t>_<c>
 //   i nrOfPatterns<t>; s patternName/patternValue/patternCount<t>_<p>
@@ -31,7 +31,7 @@
 
 namespace sample {
 
-inline constexpr int kMaxSampleItems = 1000;
+inline constexpr int kMaxSampleItems = 200;
 
 inline Kry_String text(const Kry_PropertiesList& list, const std::string& key) {
     Kry_String value;
@@ -55,10 +55,8 @@ inline Kry_StringArray entries(const Kry_PropertiesList& list, const std::string
     return joined.isEmpty() ? Kry_StringArray{} : strToArr(joined, ';');
 }
 
-// False for an unreadable or damaged file; `macro` then holds what was read.
-inline bool readSampleMacro(const Kry_String& path, MacroData& macro) {
-    Kry_PropertiesList list;
-    if (list.readFromFile(path) != Acad::eOk) return false;
+// False for a count out of range; `macro` then holds what was read.
+inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
     macro.macroName = text(list, "macroName");
     macro.caption = text(list, "caption");
     macro.instanceKeys = entries(list, "instanceKeys");
@@ -127,6 +125,12 @@ inline bool readSampleMacro(const Kry_String& path, MacroData& macro) {
         macro.tabs.append(tab);
     }
     return true;
+}
+
+// False for an unreadable or damaged file.
+inline bool readSampleMacro(const Kry_String& path, MacroData& macro) {
+    Kry_PropertiesList list;
+    return list.readFromFile(path) == Acad::eOk && readSampleMacro(list, macro);
 }
 
 }  // namespace sample
