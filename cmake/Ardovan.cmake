@@ -60,7 +60,9 @@ function(ardovan_add_test)
   # display says so for the programs it starts.
   gtest_discover_tests(${T_NAME}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "ARDOVAN_HEADLESS=1;${T_ENVIRONMENT}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}"
+                 ENVIRONMENT_MODIFICATION "ARDOVAN_HEADLESS=set:1"
+                 TIMEOUT 300)
 endfunction()
 
 # ardovan_add_fuzzer(NAME name SOURCE file LIBS ... [CORPUS dir])
