@@ -10,6 +10,10 @@
 //   MACROCLOSE <n>       asks dialog n to close
 //   MACROCLOSEALL        closes every macro dialog
 //   MACROMODAL <caption> runs the macro dialog modal
+//   MACROSAMPLE <keepFocus 0|1> <name>  places the library's sample macro
+//                        "Macros\\<name>.mac" and opens its modeless dialog
+//   JOURNAL              prints the drawing changes made since the last
+//                        JOURNAL, one line each
 //   EDITOROPEN <name>    opens the modeless macro editor
 //   EDITORCLOSE          closes it
 //   EDITORMODAL <name>   runs the editor modal
@@ -23,6 +27,9 @@
 #include "host/sdk/drawing.h"
 #include "host/sdk/editor.h"
 #include "host/sdk/rx.h"
+#include "host/modules/sample_macro.h"
+#include "keldra/journal.h"
+#include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
 #include "keldra/macro/macro_data.h"
 #include "platform/cad/command_line.h"
@@ -71,6 +78,40 @@ void macroOpen() {
     }
     PlacedMacros[number] = id;
     acutPrintf("Macro dialog %d opened.\n", number);
+}
+
+void macroSample() {
+    int keepFocus = 0;
+    std::string name;
+    if (!cad::getInt("Keep focus (0 or 1): ", keepFocus) || !cad::getString("Sample macro: ", name)) return;
+    auto* start = tabixEntry<decltype(StartDlgMacroModeless)>("_Z21StartDlgMacroModelessbR9MacroDataRi");
+    if (!start) return;
+    MacroData data;
+    const Kry_String file = gSettings.libDir() + "Macros\\" + Kry_String(name) + ".mac";
+    if (!sample::readSampleMacro(file, data)) {
+        cad::failCommand("*Error* No sample macro " + file.str() + ".");
+        return;
+    }
+    // The placed instance carries the macro's values, as the drawing would.
+    const AcDbObjectId id = cad::drawing().create("macro");
+    cad::drawing().setProperty(id, "caption", data.caption.str());
+    for (const MacroTabData& tab : data.tabs)
+        for (const MacroCell& cell : tab.cells)
+            cad::drawing().setProperty(id, (tab.moduleName + "." + cell.label).str(), cell.value.str());
+    data.objectIds.append(id);
+    int number = -1;
+    if (!start(keepFocus != 0, data, number)) {
+        cad::drawing().erase(id);
+        cad::failCommand("*Error* The macro dialog could not be opened.");
+        return;
+    }
+    PlacedMacros[number] = id;
+    acutPrintf("Macro dialog %d opened on \"%s\".\n", number, data.caption.c_str());
+}
+
+void journal() {
+    for (const std::string& line : journalLines()) acutPrintf("%s\n", line.c_str());
+    clearJournal();
 }
 
 void macroData() {
@@ -165,6 +206,7 @@ void registerCommands() {
     const Entry entries[] = {
         {"MACROOPEN", &macroOpen},     {"MACRODATA", &macroData},     {"MACRODEFER", &macroDefer},
         {"MACROCLOSE", &macroClose},   {"MACROCLOSEALL", &macroCloseAll}, {"MACROMODAL", &macroModal},
+        {"MACROSAMPLE", &macroSample}, {"JOURNAL", &journal},
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
         {"TABIXGROUP", &tabixGroup},
     };

@@ -17,7 +17,7 @@
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"
 #include "platform/files/files.h"
-#include "sample_macro.h"
+#include "host/modules/sample_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sample_macro.h"
+#include "host/modules/sample_macro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Kry_PropertiesList list;
