@@ -665,4 +665,113 @@ TEST_F(ValuePages, PickingAPlaneNeedsAPickEntry) {
     EXPECT_TRUE(host.isVisible()) << "the dialog shows again after the pick";
 }
 
+TEST_F(ValuePages, ProfileTemplateControlsBindToTheGroupsFirstProfile) {
+    MacroTabData t = profileTab();
+    t.profiles[2].rotation = "45°";
+    t.profiles[2].planeName = dialString(695);
+    t.segmentedProfiles = {"IPE-200;0;1000"};
+    t.templateFile = putTemplate("Profile", {{14, 0.1, 0.1, 0.4, 0.2, "Main", ""},
+                                             {15, 0.1, 0.3, 0.4, 0.4, "Main", ""},
+                                             {16, 0.1, 0.5, 0.4, 0.6, "Main", ""},
+                                             {17, 0.5, 0.1, 0.9, 0.2, "Main", ""},
+                                             {17, 0.5, 0.3, 0.9, 0.4, "Brace", ""},
+                                             {13, 0.5, 0.5, 0.9, 0.6, "Nothing", ""}});
+    openHost({t});
+    EXPECT_EQ(tab().profiles[0].ctrls[MacroProfData::kChooserSlot], kFirst);
+    EXPECT_EQ(tab().profiles[0].ctrls[MacroProfData::kOffsetSlot], kFirst + 1);
+    EXPECT_EQ(tab().profiles[0].ctrls[MacroProfData::kRotationSlot], kFirst + 2);
+    EXPECT_EQ(tab().profiles[0].ctrls[MacroProfData::kAdvancedSlot], kFirst + 3);
+    EXPECT_EQ(tab().profiles[1].ctrls[MacroProfData::kAdvancedSlot], 0) << "only the first of the group";
+    EXPECT_EQ(tab().profiles[2].ctrls[MacroProfData::kAdvancedSlot], kFirst + 4);
+    EXPECT_EQ(control<ui::Window>(kFirst + 5), nullptr) << "a group the tab does not have";
+    EXPECT_EQ(control<ui::Window>(kFirst)->text(), dialString(969).str());
+    EXPECT_EQ(control<ui::ComboBox>(kFirst + 2)->text(), dialString(695).str());
+    // Every group has its advanced button: the fixed group controls give way,
+    // and the segmented profiles keep their button.
+    for (int id : {DlgMacroProfPage::kGroup, DlgMacroProfPage::kSection, DlgMacroProfPage::kPickPlane})
+        EXPECT_FALSE(control<ui::Window>(id)->isVisible()) << id;
+    EXPECT_TRUE(control<ui::Window>(DlgMacroProfPage::kSegments)->isVisible());
+    EXPECT_EQ(page().extraHeight(), 20);
+}
+
+TEST_F(ValuePages, AnotherGroupShowsItsOwnRotationAndPlane) {
+    MacroTabData t = profileTab();
+    t.profiles[2].rotation = "45°";
+    t.profiles[2].planeName = dialString(695);
+    openHost({t});
+    // A rotation outside the list stands in the edit field, a mixed plane
+    // name selects the mixed entry, and the member list starts again.
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kMember), 1));
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kGroup), "Brace"));
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->curSel(), 0);
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->count(), 2);
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kRotation)->text(), "45°");
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kRotation)->curSel(), -1);
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kBasePlane)->curSel(), 3);
+    EXPECT_TRUE(journalLines().empty()) << "choosing what to look at changes nothing";
+}
+
+TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
+    MacroTabData t;
+    t.moduleName = "Plate";
+    t.cells.append(cell("A", "1"));
+    t.templateFile = putTemplate("Design", {{2, 0.1, 0.1, 0.4, 0.2, "A", ""}});
+    openHost({t});
+    int opened = 0;
+    driver.onDialog(227, [&](ui::Window& w) {
+        ++opened;
+        EXPECT_NE(w.text().find("<Design>"), std::string::npos) << w.text();
+        static_cast<ui::Dialog&>(w).endDialog(ui::id::cancel);
+    });
+    ASSERT_TRUE(driver.pressKey(ui::Key::f12));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(host.closeRequests, 0);
+}
+
+// Where the first show puts the focus: the first template control, else
+// the grid, else the first fixed control.
+TEST_F(ValuePages, TheFirstShowFocusesTheFirstLayerThatHasAControl) {
+    struct Case {
+        const char* what;
+        bool withTemplate;
+        bool withGridValue;
+        int expectedId;
+    };
+    const Case cases[] = {
+        {"template", true, true, kFirst},
+        {"grid", false, true, DlgMacroPatternPage::kGridFrame},
+        {"fixed", false, false, DlgMacroPatternPage::kAssembly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::desktop().reset();
+        host.~PageHost();
+        new (&host) PageHost();
+        MacroTabData t;
+        t.kind = 1;
+        t.moduleName = "Bolts";
+        t.cells.append(cell("A", "1"));
+        if (c.withGridValue) t.cells.append(cell("B", "2"));
+        if (c.withTemplate) t.templateFile = putTemplate("First", {{2, 0.1, 0.1, 0.4, 0.2, "A", ""}});
+        else if (!c.withGridValue) t.cells.removeAll();
+        openHost({t});
+        ASSERT_NE(ui::desktop().focus(), nullptr);
+        EXPECT_EQ(ui::desktop().focus()->id(), c.expectedId);
+    }
+}
+
+TEST_F(ValuePages, ATabWithoutItsEntryDoesNothing) {
+    MacroTabData t;
+    t.moduleName = "Plate";
+    t.cells.append(cell("A", "1"));
+    openHost({t});
+    page().setPageIndex(5);
+    page().store();
+    page().refresh();
+    page().apply();
+    page().rememberFocus();
+    EXPECT_TRUE(journalLines().empty());
+    EXPECT_TRUE(host.focus.entries.empty());
+}
+
 }  // namespace
