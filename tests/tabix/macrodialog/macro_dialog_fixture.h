@@ -21,7 +21,6 @@
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
-#include "ui/resources.h"
 #include "ui/testing/driver.h"
 
 class MacroDialogTest : public ::testing::Test {
@@ -98,6 +97,4 @@ protected:
 
     std::string root;
     ui::testing::Driver driver;
-    // The dialog's own template wins over any older one of another module.
-    ui::ResourceScope scope{"tabix_macro_dialog"};
 };
