@@ -167,7 +167,64 @@ void DlgMacroProfPage::refresh() {
 void DlgMacroProfPage::store() {
     MacroTabData* t = tab();
     if (!t) return;
+    // What the template's profile controls were showing, taken before
+    // anything is written, so that each control writes only what the user
+    // changed in it and leaves the fixed controls' changes alone.
+    std::vector<std::pair<Kry_String, MacroProfData>> shown;
+    Kry_StringArray groups;
+    t->getProfGroups(groups);
+    for (const auto& group : groups) {
+        MacroProfData merged;
+        if (t->getMergedPropsOfGroup(group, merged)) shown.emplace_back(group, merged);
+    }
     storeCommon();
+    storeFixed();
+    storeTemplateProfiles(shown);
+}
+
+void DlgMacroProfPage::storeTemplateProfiles(const std::vector<std::pair<Kry_String, MacroProfData>>& shown) {
+    MacroTabData* t = tab();
+    const Kry_String mixed = dialString(695);
+    for (const auto& [group, before] : shown) {
+        int first = -1;
+        if (!t->findProfDataWithGroup(group, 0, first)) continue;
+        const auto ctrls = t->profiles[first].ctrls;
+        MacroProfData delta;
+        delta.section = mixed;
+        delta.offsetType = MacroProfData::kMixedOffset;
+        delta.rotation = mixed;
+        delta.planeName = mixed;
+        bool changed = false;
+        Kry_String text;
+        if (ctrls[MacroProfData::kSectionSlot] > 0 && template_.getCtrlValue(ctrls[MacroProfData::kSectionSlot], text)) {
+            Kry_StringArray display;
+            const Kry_StringArray full = sectionsOfTable(before.section, display);
+            const int pos = display.indexOf(text);
+            if (full.isValid(pos) && full[pos] != before.section) {
+                delta.section = full[pos];
+                changed = true;
+            }
+        }
+        if (ctrls[MacroProfData::kOffsetSlot] > 0 && template_.getCtrlValue(ctrls[MacroProfData::kOffsetSlot], text)) {
+            Kry_StringArray names;
+            getOffsetTypeStrings(false, names);
+            const int pos = names.indexOf(text);
+            if (pos >= 0 && pos != before.getDlgOffsetType()) {
+                delta.offsetType = getProfOffsetType(pos);
+                changed = true;
+            }
+        }
+        if (ctrls[MacroProfData::kRotationSlot] > 0 && template_.getCtrlValue(ctrls[MacroProfData::kRotationSlot], text) &&
+            !text.isEmpty() && text != mixed && text != before.rotation) {
+            delta.rotation = text;
+            changed = true;
+        }
+        if (changed) t->setMergedPropsOfGroup(group, delta);
+    }
+}
+
+void DlgMacroProfPage::storeFixed() {
+    MacroTabData* t = tab();
     MacroProfData data;
     if (!currentProfData(data)) return;
     const MacroProfData old = data;

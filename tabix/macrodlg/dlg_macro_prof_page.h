@@ -4,6 +4,9 @@
 // pick (1223), the advanced button (1114) and the segmented profiles (1210).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "keldra/widgets/resizer.h"
 #include "tabix/macrodlg/dlg_macro_page.h"
 
@@ -45,6 +48,10 @@ protected:
     void chooseSection();
     void pickPlane();
     void editSegments();
+    // The fixed controls into the current profile data.
+    void storeFixed();
+    // The template's section, offset and rotation controls into their groups.
+    void storeTemplateProfiles(const std::vector<std::pair<Kry_String, MacroProfData>>& shown);
 
     CResizer resizer_;
     AcArray<AcDbObjectId> memberIds_;

@@ -711,6 +711,24 @@ TEST_F(ValuePages, AnotherGroupShowsItsOwnRotationAndPlane) {
     EXPECT_TRUE(journalLines().empty()) << "choosing what to look at changes nothing";
 }
 
+// A template rotation or offset control writes its group; the fixed offset
+// selector writes the current data (here the merged group).
+TEST_F(ValuePages, ProfileChoicesInTemplateAndFixedControlsReachTheGroup) {
+    MacroTabData t = profileTab();
+    t.templateFile = putTemplate("ProfileEdit", {{16, 0.1, 0.1, 0.4, 0.2, "Main", ""}});
+    openHost({t});
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(kFirst), "270°"));
+    EXPECT_EQ(tab().profiles[0].rotation, "270°");
+    EXPECT_EQ(tab().profiles[1].rotation, "270°");
+    EXPECT_EQ(tab().profiles[2].rotation, "0°");
+    EXPECT_EQ(property("Beam.profile.2.rotation"), "270°");
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kOffset), 2));
+    EXPECT_EQ(tab().profiles[0].offsetType, 2);
+    EXPECT_EQ(tab().profiles[1].offsetType, 2);
+    EXPECT_EQ(tab().profiles[0].rotation, "270°") << "the fixed store keeps the template's change";
+    EXPECT_EQ(property("Beam.profile.1.offset"), "2");
+}
+
 TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
     MacroTabData t;
     t.moduleName = "Plate";
