@@ -84,6 +84,10 @@ public:
     virtual void runAdvanced() = 0;
     virtual int tabKind() const = 0;
 
+    // Set-pattern operation, called by the bolt pattern dialog with its
+    // result: copies the tab, assigns the pattern, live update.
+    void setPattern(int patternIndex, const MacroPatternProps& pattern);
+
     // --- State visible to the owner and tests --------------------------------
     bool isInitialised() const { return initialised; }
     MacroTabData* tab() const;
@@ -137,8 +141,6 @@ protected:
     void derivedDimension(const Kry_DesignerControl& control);
     void openPatternDialog(int patternIndex);
     void openArrayDialog(int arrayIndex);
-    // Set-pattern operation: the bolt pattern dialog's result.
-    void setPattern(int patternIndex, const MacroPatternProps& pattern);
 
     void focusFixed(int id, bool selectAll);
 

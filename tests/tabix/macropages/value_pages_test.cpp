@@ -729,6 +729,66 @@ TEST_F(ValuePages, ProfileChoicesInTemplateAndFixedControlsReachTheGroup) {
     EXPECT_EQ(property("Beam.profile.1.offset"), "2");
 }
 
+// The operations the bolt dialogs call back with their results.
+TEST_F(ValuePages, BoltAndPatternResultsComeBackThroughThePage) {
+    MacroTabData t = everyKindTab();
+    t.templateFile = putTemplate("Back", {{4, 0.1, 0.1, 0.4, 0.2, "Rows", ""}, {8, 0.1, 0.3, 0.4, 0.4, "Rows", ""}});
+    openHost({t});
+    MacroPatternProps pattern = tab().patterns[0];
+    pattern.value = "60 3*75";
+    page().setPattern(0, pattern);
+    EXPECT_EQ(control<ui::Window>(kFirst)->text(), "60 3*75") << "the page shows the result";
+    EXPECT_EQ(property("Plate.Rows"), "60 3*75");
+    auto& boltPage = static_cast<DlgMacroPatternPage&>(page());
+    MacroBoltData bolt = tab().bolt;
+    bolt.diameter() = "M24";
+    bolt.fieldCtrls.fill(0);
+    boltPage.setBoltData(bolt);
+    EXPECT_EQ(property("Plate.bolt.2"), "M24");
+    EXPECT_EQ(tab().bolt.fieldCtrls[1], kFirst + 1) << "the page keeps its bindings";
+    EXPECT_EQ(bolt.fieldCtrls[1], kFirst + 1) << "the dialog gets the bolt data as stored";
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroPatternPage::kDiameter)->text(), "M24");
+}
+
+TEST_F(ValuePages, ACheckBoxClickApplies) {
+    MacroTabData t;
+    t.moduleName = "Plate";
+    t.cells.append(cell("Washers", "0", 5));
+    t.templateFile = putTemplate("Check", {{29, 0.1, 0.1, 0.5, 0.2, "With washers", "Washers"}});
+    openHost({t});
+    auto* box = control<ui::Button>(kFirst);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "With washers");
+    ASSERT_TRUE(driver.click(*box));
+    EXPECT_EQ(tab().cells[0].value, "1");
+    EXPECT_EQ(property("Plate.Washers"), "1");
+}
+
+TEST_F(ValuePages, TheFocusInTheGridOrOnAFixedControlIsRemembered) {
+    MacroTabData t;
+    t.kind = 1;
+    t.moduleName = "Bolts";
+    t.cells.append(cell("A", "1"));
+    t.cells.append(cell("B", "2"));
+    openHost({t});
+    ui::desktop().setFocus(&page().grid());
+    page().grid().ssSetActiveCell(3, 2);
+    page().rememberFocus();
+    ui::desktop().setFocus(control<ui::Window>(DlgMacroPatternPage::kAdvanced));
+    page().showAgain();
+    EXPECT_EQ(ui::desktop().focus(), &page().grid());
+    int col = 0, row = 0;
+    page().grid().ssGetActiveCell(col, row);
+    EXPECT_EQ(col, 3);
+    EXPECT_EQ(row, 2);
+    ui::desktop().setFocus(control<ui::Window>(DlgMacroPatternPage::kDiameter));
+    page().rememberFocus();
+    EXPECT_EQ(host.focus.find("Bolts")->where, MacroPageFocus::Where::fixedControl);
+    ui::desktop().setFocus(&page().grid());
+    page().showAgain();
+    EXPECT_EQ(ui::desktop().focus(), control<ui::Window>(DlgMacroPatternPage::kDiameter));
+}
+
 TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
     MacroTabData t;
     t.moduleName = "Plate";
