@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,17 @@ protected:
         clearJournal();
         cad::clearTranscript();
         instance = cad::drawing().create("macro");
+        host_.emplace();
     }
+    // A fresh dialog for the next case of a table.
+    void resetHost() {
+        ui::desktop().reset();
+        host_.emplace();
+    }
+    PageHost& host() { return *host_; }
     void TearDown() override {
         ui::desktop().reset();
+        host_.reset();
         gSettings.setConfigPath("");
         files::setDriveRoot("");
         std::error_code ec;
@@ -154,13 +163,13 @@ protected:
 
     // A macro with one instance in the drawing and `tabs`.
     void openHost(std::vector<MacroTabData> tabs) {
-        host.macro.objectIds.append(instance);
-        host.macro.macroName = "End plate";
-        for (auto& t : tabs) host.macro.tabs.append(t);
-        ASSERT_TRUE(host.open());
+        host().macro.objectIds.append(instance);
+        host().macro.macroName = "End plate";
+        for (auto& t : tabs) host().macro.tabs.append(t);
+        ASSERT_TRUE(host().open());
     }
-    MacroTabData& tab(int i = 0) { return host.macro.tabs[i]; }
-    DlgMacroPage& page(int i = 0) { return *host.page(i); }
+    MacroTabData& tab(int i = 0) { return host().macro.tabs[i]; }
+    DlgMacroPage& page(int i = 0) { return *host().page(i); }
     template <class T>
     T* control(int id, int pageIndex = 0) {
         return dynamic_cast<T*>(page(pageIndex).findDescendant(id));
@@ -174,5 +183,5 @@ protected:
     std::string temp;
     std::string root;
     AcDbObjectId instance;
-    PageHost host;
+    std::optional<PageHost> host_;
 };

@@ -113,9 +113,7 @@ TEST_F(ValuePages, EveryBindingFamilyRecordsItsControlAndShowsItsValue) {
     putFile("C:\\lib\\Blocks\\Cleat.dwg", "cleat");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::desktop().reset();
-        host.~PageHost();
-        new (&host) PageHost();
+        resetHost();
         const std::string path = putTemplate("Family", {{c.type, 0.1, 0.1, 0.9, 0.3, c.contents, c.ext}});
         MacroTabData t = everyKindTab();
         t.templateFile = path;
@@ -291,8 +289,8 @@ TEST_F(ValuePages, AValueTypedAndLeftReachesTheDrawingAndThePromptComesBack) {
     EXPECT_TRUE(journalLines().empty()) << "nothing is applied while the user types";
     ASSERT_TRUE(driver.pressKey(ui::Key::tab));
     EXPECT_EQ(tab().cells[0].value, "12");
-    ASSERT_EQ(host.changedNames.size(), 1u);
-    EXPECT_EQ(host.changedNames[0], (Kry_StringArray{"Thickness"}));
+    ASSERT_EQ(host().changedNames.size(), 1u);
+    EXPECT_EQ(host().changedNames[0], (Kry_StringArray{"Thickness"}));
     ASSERT_EQ(journalLines().size(), 1u);
     EXPECT_EQ(journalLines()[0], "update module Plate #" + std::to_string(instance.asOldId()) + ": Thickness=12");
     EXPECT_EQ(property("Plate.Thickness"), "12");
@@ -326,9 +324,9 @@ TEST_F(ValuePages, EnterAppliesAndNeverClosesTheMacroDialog) {
     retype(kFirst, "15");
     ASSERT_TRUE(driver.pressKey(ui::Key::enter));
     EXPECT_EQ(property("Plate.Thickness"), "15");
-    EXPECT_EQ(host.closeRequests, 0);
+    EXPECT_EQ(host().closeRequests, 0);
     ASSERT_TRUE(driver.pressKey(ui::Key::escape));
-    EXPECT_EQ(host.closeRequests, 1);
+    EXPECT_EQ(host().closeRequests, 1);
 }
 
 // The page's own designer message applies; the others it knows are answered
@@ -408,7 +406,7 @@ TEST_F(ValuePages, TheFocusComesBackWhereItWasLeft) {
     ui::desktop().setFocus(a);
     a->setSelection(1, 3);
     page().rememberFocus();
-    const MacroPageFocus::Entry* e = host.focus.find("Plate");
+    const MacroPageFocus::Entry* e = host().focus.find("Plate");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->where, MacroPageFocus::Where::templateEdit);
     ui::desktop().setFocus(b);
@@ -490,9 +488,7 @@ TEST_F(ValuePages, ADerivedDimensionDoesNothingOnAMixedBaseOrAReadOnlyA) {
     const Case cases[] = {{"mixed base", "*VARIES*", false}, {"read-only A", "100", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::desktop().reset();
-        host.~PageHost();
-        new (&host) PageHost();
+        resetHost();
         MacroTabData t;
         t.moduleName = "Plate";
         t.cells.append(cell("Total", c.base, 1, true));
@@ -554,9 +550,7 @@ TEST_F(ValuePages, RequiredSizeFollowsPictureGridAndTabKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::desktop().reset();
-        host.~PageHost();
-        new (&host) PageHost();
+        resetHost();
         MacroTabData t;
         t.kind = c.kind;
         t.moduleName = "Plate";
@@ -632,7 +626,7 @@ TEST_F(ValuePages, TheProfilePageListsGroupsMembersAndTheMergedValues) {
 
 TEST_F(ValuePages, AHandedOverObjectIsTheStartMember) {
     const AcDbObjectId picked = AcDbObjectId::fromOldId(101);
-    host.handOver = &picked;
+    host().handOver = &picked;
     openHost({profileTab()});
     EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->curSel(), 2);
 }
@@ -662,7 +656,7 @@ TEST_F(ValuePages, PickingAPlaneNeedsAPickEntry) {
     EXPECT_EQ(tab().profiles[0].planeId, plane);
     EXPECT_EQ(tab().profiles[1].planeId, plane);
     EXPECT_EQ(tab().profiles[2].planeId, AcDbObjectId()) << "another group";
-    EXPECT_TRUE(host.isVisible()) << "the dialog shows again after the pick";
+    EXPECT_TRUE(host().isVisible()) << "the dialog shows again after the pick";
 }
 
 TEST_F(ValuePages, ProfileTemplateControlsBindToTheGroupsFirstProfile) {
@@ -783,7 +777,7 @@ TEST_F(ValuePages, TheFocusInTheGridOrOnAFixedControlIsRemembered) {
     EXPECT_EQ(row, 2);
     ui::desktop().setFocus(control<ui::Window>(DlgMacroPatternPage::kDiameter));
     page().rememberFocus();
-    EXPECT_EQ(host.focus.find("Bolts")->where, MacroPageFocus::Where::fixedControl);
+    EXPECT_EQ(host().focus.find("Bolts")->where, MacroPageFocus::Where::fixedControl);
     ui::desktop().setFocus(&page().grid());
     page().showAgain();
     EXPECT_EQ(ui::desktop().focus(), control<ui::Window>(DlgMacroPatternPage::kDiameter));
@@ -803,7 +797,7 @@ TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
     });
     ASSERT_TRUE(driver.pressKey(ui::Key::f12));
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(host.closeRequests, 0);
+    EXPECT_EQ(host().closeRequests, 0);
 }
 
 // Where the first show puts the focus: the first template control, else
@@ -822,9 +816,7 @@ TEST_F(ValuePages, TheFirstShowFocusesTheFirstLayerThatHasAControl) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ui::desktop().reset();
-        host.~PageHost();
-        new (&host) PageHost();
+        resetHost();
         MacroTabData t;
         t.kind = 1;
         t.moduleName = "Bolts";
@@ -849,7 +841,7 @@ TEST_F(ValuePages, ATabWithoutItsEntryDoesNothing) {
     page().apply();
     page().rememberFocus();
     EXPECT_TRUE(journalLines().empty());
-    EXPECT_TRUE(host.focus.entries.empty());
+    EXPECT_TRUE(host().focus.entries.empty());
 }
 
 }  // namespace
