@@ -483,6 +483,72 @@ TEST_F(MacroDialogTest, SelectOtherMacrosHidesTheDialogWhilePickingAndRebuildsFo
     dlg.destroy();
 }
 
+
+TEST_F(MacroDialogTest, InstanceChangeEditsThatInstanceAndKeysTheSizeToIt) {
+    MacroData m = sampleMacro("End Plate", 2);
+    const std::string a = "#" + std::to_string(m.objectIds[0].asOldId());
+    const std::string b = "#" + std::to_string(m.objectIds[1].asOldId());
+    m.instanceKeys = {Kry_String(a), Kry_String(b)};
+    m.instanceNames = {"First", "Second"};
+    cad::drawing().setProperty(m.objectIds[1], "EndPlate.Width", "333.00");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_GROUP_ALL");
+    auto& instances = control<ui::ComboBox>(dlg, DlgMacro::kInstanceSelector);
+    ASSERT_EQ(instances.count(), 2);
+    clearJournal();
+    ASSERT_TRUE(driver.choose(instances, 1));
+    EXPECT_EQ(journalWith("filter"), (std::vector<std::string>{"filter instance " + b}));
+    EXPECT_EQ(dlg.macro.instanceIndex, 1);
+    ASSERT_EQ(dlg.macro.objectIds.length(), 1);
+    EXPECT_EQ(dlg.macro.objectIds[0], m.objectIds[1]);
+    // The rebuilt page shows the chosen instance's value and the selector
+    // keeps the choice.
+    EXPECT_EQ(dlg.page(0)->item(dlg.macro.tabs[0].cells[1].ctrlId)->text(), "333.00");
+    EXPECT_EQ(instances.curSel(), 1);
+    // One macro now: its size is kept under its first instance key.
+    EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_" + a);
+    // A change now reaches only that instance.
+    clearJournal();
+    auto& length = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[0].ctrlId);
+    ASSERT_TRUE(length.setFocus());
+    length.setSelection(0, -1);
+    ASSERT_TRUE(driver.type("275"));
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    EXPECT_EQ(journalWith("update module"),
+              (std::vector<std::string>{"update module EndPlate " + b + ": Length=275"}));
+    dlg.destroy();
+}
+
+// With the clash check on, every change that reached the drawing is
+// checked against its neighbours at once; one that changed nothing is not.
+TEST_F(MacroDialogTest, LiveUpdateRunsTheClashCheckWhenTheDrawingChanged) {
+    clashSetStatus(true);
+    MacroData m = sampleMacro("End Plate");
+    const std::string id = "#" + std::to_string(m.objectIds[0].asOldId());
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    auto& width = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[1].ctrlId);
+    ASSERT_TRUE(width.setFocus());
+    width.setSelection(0, -1);
+    ASSERT_TRUE(driver.type("200"));
+    clearJournal();
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    EXPECT_EQ(journalLines(),
+              (std::vector<std::string>{"update module EndPlate " + id + ": Width=200", "clash check " + id}));
+    // The instance left the drawing: the update reaches nothing, no check.
+    cad::drawing().erase(m.objectIds[0]);
+    auto& thickness = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[2].ctrlId);
+    thickness.setSelection(0, -1);
+    ASSERT_TRUE(driver.type("9"));
+    clearJournal();
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    EXPECT_TRUE(journalWith("clash check").empty());
+    EXPECT_EQ(dlg.macro.tabs[0].cells[2].value, "9");
+    dlg.destroy();
+    clashSetStatus(false);
+}
+
 // --- Views, clash, re-apply ------------------------------------------------------------
 
 TEST_F(MacroDialogTest, ViewButtonsTurnTheViewOfTheShownTabsModule) {
