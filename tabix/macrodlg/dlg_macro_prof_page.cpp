@@ -158,10 +158,37 @@ void DlgMacroProfPage::loadProfile() {
 
 void DlgMacroProfPage::refresh() {
     DlgMacroPage::refresh();
+    MacroTabData* t = tab();
+    if (!t) return;
     const bool was = initialised;
     initialised = false;
     fillGroups();
+    loadTemplateProfiles();
     initialised = was;
+}
+
+void DlgMacroProfPage::loadTemplateProfiles() {
+    MacroTabData* t = tab();
+    Kry_StringArray groups;
+    t->getProfGroups(groups);
+    for (const auto& group : groups) {
+        int first = -1;
+        MacroProfData merged;
+        if (!t->findProfDataWithGroup(group, 0, first) || !t->getMergedPropsOfGroup(group, merged)) continue;
+        const auto& ctrls = t->profiles[first].ctrls;
+        if (ctrls[MacroProfData::kSectionSlot] > 0)
+            template_.setCtrlValue(ctrls[MacroProfData::kSectionSlot], merged.section == dialString(695)
+                                                                           ? merged.section
+                                                                           : sectionDisplayName(merged.section));
+        if (ctrls[MacroProfData::kOffsetSlot] > 0) {
+            Kry_StringArray names;
+            getOffsetTypeStrings(false, names);
+            const int pos = merged.getDlgOffsetType();
+            template_.setCtrlValue(ctrls[MacroProfData::kOffsetSlot], names.isValid(pos) ? names[pos] : dialString(695));
+        }
+        if (ctrls[MacroProfData::kRotationSlot] > 0)
+            template_.setCtrlValue(ctrls[MacroProfData::kRotationSlot], merged.rotation);
+    }
 }
 
 void DlgMacroProfPage::store() {

@@ -48,6 +48,8 @@ protected:
     void chooseSection();
     void pickPlane();
     void editSegments();
+    // The template's section, offset and rotation controls from their groups.
+    void loadTemplateProfiles();
     // The fixed controls into the current profile data.
     void storeFixed();
     // The template's section, offset and rotation controls into their groups.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "page_host.h"
 
@@ -220,6 +222,80 @@ TEST_F(MacroFiles, BoltDiametersMergeOverTheMacrosBoltTabs) {
     EXPECT_EQ(d, (Kry_StringArray{"M16", "M20", "M24", "M30"}));
     GetDiameters("No such assembly", d);
     EXPECT_TRUE(d.isEmpty());
+}
+
+// Answers command-line questions from a list, as a user at the prompt would.
+struct Answers : cad::CommandInput {
+    explicit Answers(std::vector<std::string> list) : tokens(std::move(list)) { cad::setCommandInput(this); }
+    ~Answers() override { cad::setCommandInput(nullptr); }
+    bool nextToken(std::string_view, std::string& token) override {
+        if (tokens.empty()) return false;
+        token = tokens.front();
+        tokens.erase(tokens.begin());
+        return true;
+    }
+    std::vector<std::string> tokens;
+};
+
+TEST_F(MacroFiles, SelectingOtherMacrosTakesOnlyMacrosOfTheDrawing) {
+    const AcDbObjectId other = cad::drawing().create("macro");
+    const AcDbObjectId beam = cad::drawing().create("profile");
+    MacroData m;
+    m.objectIds.append(instance);
+    {
+        Answers answers({"#" + std::to_string(other.asOldId()), std::to_string(beam.asOldId()), "#999", "done"});
+        ASSERT_TRUE(SelectOtherMacros(m));
+    }
+    EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{other}));
+    EXPECT_EQ(m.instanceKeys, (Kry_StringArray{Kry_String("#" + std::to_string(other.asOldId()))}));
+    EXPECT_EQ(journalLines().back(), "select macros #" + std::to_string(other.asOldId()));
+    // Nothing usable picked: the macro stays as it was.
+    Answers none({"done"});
+    EXPECT_FALSE(SelectOtherMacros(m));
+    EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{other}));
+}
+
+TEST_F(MacroFiles, ASelectorChangeTakesTheChosenInstancesAndTheirValues) {
+    const AcDbObjectId a = cad::drawing().create("macro");
+    const AcDbObjectId b = cad::drawing().create("macro");
+    cad::drawing().setProperty(a, "group", "Left");
+    cad::drawing().setProperty(b, "group", "Left");
+    cad::drawing().setProperty(a, "Plate.Width", "240");
+    MacroData m;
+    m.objectIds.append(instance);
+    m.groupKeys = {"Right", "Left"};
+    m.groupIndex = 1;
+    m.tabs.append(sampleTab());
+    ASSERT_TRUE(UpdateAllFilterModified(m, true));
+    EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{a, b}));
+    EXPECT_EQ(m.instanceKeys.length(), 2);
+    EXPECT_EQ(m.tabs[0].cells[0].value, "240");
+    m.instanceIndex = 1;
+    ASSERT_TRUE(UpdateAllFilterModified(m, false));
+    EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{b}));
+    // A choice out of range changes nothing.
+    m.groupIndex = 7;
+    EXPECT_FALSE(UpdateAllFilterModified(m, true));
+    EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{b}));
+}
+
+TEST_F(MacroFiles, ViewsReApplySwapsAndErasesAreJournalled) {
+    MacroData m;
+    m.objectIds.append(instance);
+    m.tabs.append(sampleTab());
+    const std::string id = "#" + std::to_string(instance.asOldId());
+    EXPECT_TRUE(m.changeView("Plate", kViewIso));
+    EXPECT_EQ(journalLines().back(), "view Plate 3 " + id);
+    EXPECT_FALSE(m.changeView("Nothing", kViewIso));
+    EXPECT_FALSE(m.changeView("Plate", 4));
+    EXPECT_TRUE(m.reApply());
+    EXPECT_EQ(journalLines().back(), "reapply " + id);
+    EXPECT_FALSE(swapBlockRefs(m, "Plate", "C:\\lib\\Blocks\\Missing.dwg"));
+    const AcDbObjectId plane = cad::drawing().create("plane");
+    EXPECT_TRUE(EraseObject(plane));
+    EXPECT_FALSE(cad::drawing().contains(plane));
+    EXPECT_FALSE(EraseObject(plane));
+    EXPECT_EQ(journalLines().back(), "erase #" + std::to_string(plane.asOldId()));
 }
 
 }  // namespace

@@ -174,8 +174,13 @@ TEST_F(ValuePages, LabelsCaptionsAndDerivedDimensionsBindByTheirOwnRules) {
         {24, 0.5, 0.2, 1.0, 0.3, "Ribs", ""},              // 200 pixels: the caption
         {25, 0.0, 0.4, 0.2, 0.5, "", "Free;Width;;1"},     // bound cell not read-only: removed
         {26, 0.0, 0.6, 0.2, 0.7, "", "Total;Width;Free;"}, // read-only: bound
+        {0, 0.5, 0.6, 0.9, 0.7, "Platex", ""},             // translated
     });
+    gMacroLangs.setTranslation("", "Plate", "Plaat");
     openHost({t});
+    gMacroLangs.reload();
+    // Translated with its trailing "x" kept aside: "Platex" reads "Plaatx".
+    EXPECT_EQ(control<ui::Window>(kFirst + 6)->text(), "Plaatx");
     EXPECT_EQ(control<ui::Window>(kFirst)->text(), "Plate width");
     EXPECT_EQ(control<ui::Window>(kFirst + 1)->text(), "");
     ASSERT_GT(3 * dialString(968).length(), 30);
@@ -721,6 +726,10 @@ TEST_F(ValuePages, ProfileChoicesInTemplateAndFixedControlsReachTheGroup) {
     EXPECT_EQ(tab().profiles[1].offsetType, 2);
     EXPECT_EQ(tab().profiles[0].rotation, "270°") << "the fixed store keeps the template's change";
     EXPECT_EQ(property("Beam.profile.1.offset"), "2");
+    // A change made elsewhere shows in the template control on the next load.
+    tab().profiles[0].rotation = tab().profiles[1].rotation = "90°";
+    page().refresh();
+    EXPECT_EQ(control<ui::ComboBox>(kFirst)->text(), "90°");
 }
 
 // The operations the bolt dialogs call back with their results.
