@@ -6,7 +6,6 @@
 
 #include "keldra/dialogs/dlg_controls.h"
 #include "keldra/dialogs/dlg_size.h"
-#include "keldra/kry_lists.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
 #include "keldra/macro/macro_ops.h"
@@ -26,8 +25,8 @@ namespace {
 // Kry_ViewDirection values); 3 is also the view a closing dialog leaves.
 constexpr int kCloseViewDirection = 3;
 
-// The change code of values a loaded file could not place; the core
-// library reports them in the first change list but must not apply them.
+// The change code of a read-only value that a loaded file differs in: the
+// core library reports it in the first change list, but it is never set.
 constexpr int kUnknownValueChange = -12;
 
 // Icon buttons: control, icon resource, tooltip text number.
@@ -337,9 +336,9 @@ void DlgMacro::refreshAll(bool rememberFocusFirst) {
 }
 
 void DlgMacro::storeAllPages() {
-    int withPage = 0;
-    for (DlgMacroPage* p : pages_) withPage += p ? 1 : 0;
-    if (int(pages_.size()) < withPage || macro.tabs.length() < int(pages_.size())) return;
+    // Pages and tabs run in parallel; a rebuild that left them apart must
+    // not write one tab's values into another.
+    if (macro.tabs.length() < int(pages_.size()) || pageKinds_.size() < pages_.size()) return;
     for (size_t i = 0; i < pages_.size(); ++i) {
         DlgMacroPage* p = pages_[i];
         if (!p) continue;
@@ -470,8 +469,15 @@ void DlgMacro::onLoadProps() {
                                 dialString(1510);
         ui::messageBox(this, text.str(), title.str(), ui::MessageBoxButtons::ok, ui::MessageBoxIcon::information);
     }
-    removeAll(changedA, kUnknownValueChange);
-    setAllToMacro(macro, changedA, changedB);
+    // The lists are parallel: an entry leaves both, or setAllToMacro would
+    // pair the remaining kinds with the wrong indexes.
+    AcArray<int> applyA, applyB;
+    for (int i = 0; i < changedA.length() && i < changedB.length(); ++i)
+        if (changedA[i] != kUnknownValueChange) {
+            applyA.append(changedA[i]);
+            applyB.append(changedB[i]);
+        }
+    setAllToMacro(macro, applyA, applyB);
     refreshAll(false);
     clashcheck(registryIndex, macro.objectIds);
 }
