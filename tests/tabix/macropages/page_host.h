@@ -152,7 +152,12 @@ protected:
         }
         const std::string path = root + name + ".txt";
         EXPECT_EQ(props.writeToFile(path), Acad::eOk);
-        EXPECT_TRUE(ui::saveBitmapFile(ui::Bitmap(width, height, ui::Color::fromRgb(0xFFFFFF)), root + name + ".bmp"));
+        // White with a dark red block in the top-left corner, so that a
+        // rendering shows where the picture lies.
+        ui::Bitmap picture(width, height, ui::Color::fromRgb(0xFFFFFF));
+        for (int y = 0; y < 20 && y < height; ++y)
+            for (int x = 0; x < 20 && x < width; ++x) picture.setPixel(x, y, ui::Color::fromRgb(0xC00000));
+        EXPECT_TRUE(ui::saveBitmapFile(picture, root + name + ".bmp"));
         return path;
     }
     void putFile(const std::string& systemPath, const std::string& bytes) {

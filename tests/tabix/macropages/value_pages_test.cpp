@@ -11,6 +11,7 @@
 #include "tabix/grid/dlg_input_text.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
 #include "ui/controls.h"
+#include "ui/paint.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -790,6 +791,22 @@ TEST_F(ValuePages, TheFocusInTheGridOrOnAFixedControlIsRemembered) {
     ui::desktop().setFocus(&page().grid());
     page().showAgain();
     EXPECT_EQ(ui::desktop().focus(), control<ui::Window>(DlgMacroPatternPage::kDiameter));
+}
+
+// The page paints its template's picture as its background, with the
+// controls and the grid on it.
+TEST_F(ValuePages, ThePagePaintsItsPictureUnderItsControls) {
+    MacroTabData t;
+    t.moduleName = "Plate";
+    t.cells.append(cell("Thickness", "10"));
+    t.cells.append(cell("Gap", "5"));
+    t.templateFile = putTemplate("Paint", {{2, 0.5, 0.4, 0.8, 0.5, "Thickness", ""}}, 400, 150);
+    openHost({t});
+    page().placePage({0, 0, 420, 330});
+    const ui::Bitmap image = ui::renderWindow(page());
+    EXPECT_EQ(image.pixel(10, 10).rgb(), 0xC00000u);
+    EXPECT_NE(image.pixel(30, 30).rgb(), 0xC00000u);
+    ui::saveWindowPng(host(), files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/macro_value_page.png"));
 }
 
 TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
