@@ -27,7 +27,7 @@ constexpr int kCloseViewDirection = 3;
 
 // The change code of a read-only value that a loaded file differs in: the
 // core library reports it in the first change list, but it is never set.
-constexpr int kUnknownValueChange = -12;
+constexpr int kReadOnlyChange = -12;
 
 // Icon buttons: control, icon resource, tooltip text number.
 struct ToolButton {
@@ -473,7 +473,7 @@ void DlgMacro::onLoadProps() {
     // pair the remaining kinds with the wrong indexes.
     AcArray<int> applyA, applyB;
     for (int i = 0; i < changedA.length() && i < changedB.length(); ++i)
-        if (changedA[i] != kUnknownValueChange) {
+        if (changedA[i] != kReadOnlyChange) {
             applyA.append(changedA[i]);
             applyB.append(changedB[i]);
         }
