@@ -17,8 +17,13 @@
 //   EDITOROPEN <name>    opens the modeless macro editor
 //   EDITORCLOSE          closes it
 //   EDITORMODAL <name>   runs the editor modal
+//   DESIGNER <name>      runs the dialog designer on the library's page
+//                        template "Dialog Templates\\Dialog Design\\<name>.txt"
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
 //                        the suite's other modules do for the dialogs
+#include <dlfcn.h>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -32,6 +37,7 @@
 #include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
 #include "keldra/macro/macro_data.h"
+#include "platform/files/files.h"
 #include "platform/cad/command_line.h"
 #include "tabix/frame/launchers.h"
 
@@ -191,6 +197,15 @@ void editorModal() {
     acutPrintf("Modal macro editor ended with %s.\n", start(data) ? "OK" : "Cancel");
 }
 
+void designer() {
+    std::string name;
+    if (!cad::getString("Page template: ", name)) return;
+    auto* start = tabixEntry<bool(const Kry_String&)>("_Z16StartDlgDesignerRK10Kry_String");
+    if (!start) return;
+    const Kry_String file = gSettings.libDir() + "Dialog Templates\\Dialog Design\\" + Kry_String(name) + ".txt";
+    acutPrintf("Dialog designer on \"%s\" ended with %s.\n", file.c_str(), start(file) ? "OK" : "Cancel");
+}
+
 void tabixHello() { acutPrintf("A command of the group ARDOVAN_TABIX.\n"); }
 
 void tabixGroup() {
@@ -198,7 +213,20 @@ void tabixGroup() {
         cad::failCommand("*Error* TABIXHELLO is registered already.");
 }
 
+// In an installation the core library is this module, and its settings
+// file "kryv6.cfg" lies beside it; the shared code behind the module may be
+// anywhere. A settings file named in the environment still wins.
+void useSettingsBesideModule() {
+    if (const char* env = std::getenv("ARDOVAN_KRY_CFG"); env && *env) return;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&useSettingsBesideModule), &info) == 0 || !info.dli_fname) return;
+    char resolved[PATH_MAX];
+    const std::string native = ::realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+    gSettings.setConfigPath(getPath(Kry_String(files::toSystem(native))) + "kryv6.cfg");
+}
+
 void registerCommands() {
+    useSettingsBesideModule();
     struct Entry {
         const char* name;
         AcRxFunctionPtr function;
@@ -206,7 +234,7 @@ void registerCommands() {
     const Entry entries[] = {
         {"MACROOPEN", &macroOpen},     {"MACRODATA", &macroData},     {"MACRODEFER", &macroDefer},
         {"MACROCLOSE", &macroClose},   {"MACROCLOSEALL", &macroCloseAll}, {"MACROMODAL", &macroModal},
-        {"MACROSAMPLE", &macroSample}, {"JOURNAL", &journal},
+        {"MACROSAMPLE", &macroSample}, {"JOURNAL", &journal},       {"DESIGNER", &designer},
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
         {"TABIXGROUP", &tabixGroup},
     };
