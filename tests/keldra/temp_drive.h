@@ -2,38 +2,29 @@
 #pragma once
 
 #include "platform/files/files.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 class TempDrive : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "keldra_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = test_support::makeTempFolder("keldra_test");
+        ASSERT_FALSE(root.empty());
         files::setDriveRoot(root);
         std::filesystem::create_directories(root + "/c");
     }
     void TearDown() override {
         files::setDriveRoot("");
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        test_support::removeFolder(root);
     }
     // Writes `bytes` to the native file for drive C's `relative` path.
     void put(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path p = root + "/c/" + relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        test_support::writeFile(root + "/c/" + relative, bytes);
     }
-    std::string slurp(const std::string& relative) {
-        std::ifstream in(root + "/c/" + relative, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string slurp(const std::string& relative) { return test_support::readFile(root + "/c/" + relative); }
     std::string root;
 };

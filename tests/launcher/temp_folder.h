@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/files/files.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace launcher_test {
@@ -15,14 +14,11 @@ namespace launcher_test {
 class TempFolder {
 public:
     explicit TempFolder(const char* prefix = "launcher") {
-        std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        native_ = pattern;
+        std::string made = test_support::makeTempFolder(prefix, "/tmp");
+        if (made.empty()) ADD_FAILURE() << "mkdtemp failed";
+        native_ = made;
     }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(native_, ec);
-    }
+    ~TempFolder() { test_support::removeFolder(native_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
@@ -30,10 +26,7 @@ public:
     // The folder as a system path, ending in "\\".
     std::string system() const { return files::toSystem(native_.string() + "/"); }
 
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((native_ / name).parent_path());
-        std::ofstream(native_ / name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) const { test_support::writeFile(native_ / name, bytes); }
     void makeFolder(const std::string& name) const { std::filesystem::create_directories(native_ / name); }
 
 private:

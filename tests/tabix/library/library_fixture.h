@@ -7,22 +7,20 @@
 #include "platform/files/files.h"
 #include "tabix/library/kry_prof_values_table.h"
 #include "tabix/library/section_tables.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 class LibraryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "library_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = test_support::makeTempFolder("library_test");
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root + "/lib/prof");
         std::filesystem::create_directories(root + "/lib/User Sections");
         std::filesystem::create_directories(root + "/kry/icons");
@@ -37,21 +35,13 @@ protected:
         gSectionTables.clear();
         gSettings.setConfigPath("");
         gMacroLangs.reload();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        test_support::removeFolder(root);
     }
 
     // Native paths below the temporary root.
     std::string native(const std::string& relative) const { return root + "/" + relative; }
-    void put(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path p = native(relative);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    std::string slurp(const std::string& relative) const {
-        std::ifstream in(native(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void put(const std::string& relative, const std::string& bytes) { test_support::writeFile(native(relative), bytes); }
+    std::string slurp(const std::string& relative) const { return test_support::readFile(native(relative)); }
     bool exists(const std::string& relative) const { return std::filesystem::exists(native(relative)); }
     // Sets a file's last-write time to `seconds` after an arbitrary fixed moment.
     void setTime(const std::string& relative, int seconds) {

@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/sdk/drawing.h"
@@ -22,13 +20,13 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/testing/driver.h"
+#include "tests/support/temp_drive.h"
 
 class MacroDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "macrodialog_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = test_support::makeTempFolder("macrodialog_test");
+        ASSERT_FALSE(root.empty());
         files::setDriveRoot(root + "/drives");
         std::filesystem::create_directories(native("lib"));
         std::filesystem::create_directories(root + "/config");
@@ -49,21 +47,13 @@ protected:
         ui::desktop().reset();
         gSettings.setConfigPath("");
         files::setDriveRoot("");
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        test_support::removeFolder(root);
     }
 
     // The native path of drive C's `relative` path.
     std::string native(const std::string& relative) const { return root + "/drives/c/" + relative; }
-    void put(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path p = native(relative);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    std::string slurp(const std::string& relative) const {
-        std::ifstream in(native(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void put(const std::string& relative, const std::string& bytes) { test_support::writeFile(native(relative), bytes); }
+    std::string slurp(const std::string& relative) const { return test_support::readFile(native(relative)); }
 
     // A sample macro of the library with `instances` placed instances.
     MacroData sampleMacro(const std::string& name, int instances = 1) {

@@ -6,18 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/files/files.h"
+#include "tests/support/temp_drive.h"
 
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "macrodlg_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        root = templ;
+        root = test_support::makeTempFolder("macrodlg_test");
+        ASSERT_FALSE(root.empty());
         files::setDriveRoot(root + "/drives");
         std::filesystem::create_directories(root + "/drives/c");
         std::filesystem::create_directories(root + "/config");
@@ -25,20 +23,12 @@ protected:
     }
     void TearDown() override {
         files::setDriveRoot("");
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        test_support::removeFolder(root);
     }
     // The native path of drive C's `relative` path ("props/a.mpr").
     std::string native(const std::string& relative) const { return root + "/drives/c/" + relative; }
-    void put(const std::string& relative, const std::string& bytes) {
-        std::filesystem::path p = native(relative);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    void put(const std::string& relative, const std::string& bytes) { test_support::writeFile(native(relative), bytes); }
     bool present(const std::string& relative) const { return std::filesystem::exists(native(relative)); }
-    std::string slurp(const std::string& relative) const {
-        std::ifstream in(native(relative), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string slurp(const std::string& relative) const { return test_support::readFile(native(relative)); }
     std::string root;
 };

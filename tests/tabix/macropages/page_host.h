@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +27,8 @@
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "ui/bitmap.h"
 #include "ui/desktop.h"
+#include "tests/support/temp_drive.h"
+#include "tests/tabix/designer/designer_library.h"
 
 class PageHost : public CAcUiDialog, public MacroPageOwner {
 public:
@@ -98,14 +98,8 @@ inline MacroCell cell(const char* label, const char* value, int type = 2, bool r
 class PagesFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "macropages_test_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        temp = templ;
-        files::setDriveRoot(temp + "/drives");
-        std::filesystem::create_directories(temp + "/drives/c/lib/Dialog Templates/Dialog Design");
-        std::ofstream(temp + "/kryv6.cfg") << "krylib=C:\\lib\\\nkrydir=C:\\kry\\\n";
-        gSettings.setConfigPath(files::toSystem(temp + "/kryv6.cfg"));
-        ::setenv("XDG_CONFIG_HOME", (temp + "/config").c_str(), 1);
+        temp = test_support::makeDesignerLibrary("macropages_test");
+        ASSERT_FALSE(temp.empty());
         root = getDesignerRootFolder().str();
         cad::drawing().clear();
         clearJournal();
@@ -122,36 +116,16 @@ protected:
     void TearDown() override {
         ui::desktop().reset();
         host_.reset();
-        gSettings.setConfigPath("");
-        files::setDriveRoot("");
-        std::error_code ec;
-        std::filesystem::remove_all(temp, ec);
+        test_support::removeDesignerLibrary(temp);
     }
 
-    struct FileControl {
-        int type;
-        double l, t, r, b;
-        std::string contents;
-        std::string comboList;
-    };
+    using FileControl = test_support::FileControl;
     // A template file and its picture (white, `width` by `height`) under the
     // designer root; answers the template's system path.
     std::string putTemplate(const std::string& name, const std::vector<FileControl>& list, int width = 400,
                             int height = 200) {
-        Kry_PropertiesList props;
-        props.setProperty("nrOfControls", int(list.size()));
-        for (size_t i = 0; i < list.size(); ++i) {
-            const int n = int(i);
-            props.setProperty(append("type", n), list[i].type);
-            props.setProperty(append("topLeftX", n), list[i].l);
-            props.setProperty(append("topLeftY", n), list[i].t);
-            props.setProperty(append("bottomRightX", n), list[i].r);
-            props.setProperty(append("bottomRightY", n), list[i].b);
-            props.setProperty(append("contents", n), Kry_String(list[i].contents));
-            props.setProperty(append("comboList", n), Kry_String(list[i].comboList));
-        }
         const std::string path = root + name + ".txt";
-        EXPECT_EQ(props.writeToFile(path), Acad::eOk);
+        EXPECT_EQ(test_support::writeTemplateFile(path, list), Acad::eOk);
         // White with a dark red block in the top-left corner, so that a
         // rendering shows where the picture lies.
         ui::Bitmap picture(width, height, ui::Color::fromRgb(0xFFFFFF));
@@ -161,9 +135,7 @@ protected:
         return path;
     }
     void putFile(const std::string& systemPath, const std::string& bytes) {
-        std::filesystem::path p = files::toNative(systemPath);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        test_support::writeFile(files::toNative(systemPath), bytes);
     }
 
     // A macro with one instance in the drawing and `tabs`.
