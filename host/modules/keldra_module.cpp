@@ -65,24 +65,40 @@ std::map<int, AcDbObjectId> PlacedMacros;
 
 bool dialogNumber(int& number) { return cad::getInt("Dialog number: ", number); }
 
+using StartModeless = decltype(StartDlgMacroModeless);
+
+StartModeless* modelessEntry() { return tabixEntry<StartModeless>("_Z21StartDlgMacroModelessbR9MacroDataRi"); }
+
+// Places an instance of `data` in the drawing, carrying its caption and its
+// values as the drawing would, and opens the modeless dialog on it. A dialog
+// that does not open takes its instance with it; one that opens is
+// remembered under its `number`.
+bool openPlaced(StartModeless* start, bool keepFocus, MacroData& data, int& number) {
+    const AcDbObjectId id = cad::drawing().create("macro");
+    cad::drawing().setProperty(id, "caption", data.caption.str());
+    for (const MacroTabData& tab : data.tabs)
+        for (const MacroCell& cell : tab.cells)
+            cad::drawing().setProperty(id, (tab.moduleName + "." + cell.label).str(), cell.value.str());
+    data.objectIds.append(id);
+    if (!start(keepFocus, data, number)) {
+        cad::drawing().erase(id);
+        cad::failCommand("*Error* The macro dialog could not be opened.");
+        return false;
+    }
+    PlacedMacros[number] = id;
+    return true;
+}
+
 void macroOpen() {
     int keepFocus = 0;
     std::string caption;
     if (!cad::getInt("Keep focus (0 or 1): ", keepFocus) || !cad::getString("Caption: ", caption)) return;
-    auto* start = tabixEntry<decltype(StartDlgMacroModeless)>("_Z21StartDlgMacroModelessbR9MacroDataRi");
+    auto* start = modelessEntry();
     if (!start) return;
     MacroData data;
-    const AcDbObjectId id = cad::drawing().create("macro");
-    cad::drawing().setProperty(id, "caption", caption);
-    data.objectIds.append(id);
     data.caption = caption;
     int number = -1;
-    if (!start(keepFocus != 0, data, number)) {
-        cad::drawing().erase(id);
-        cad::failCommand("*Error* The macro dialog could not be opened.");
-        return;
-    }
-    PlacedMacros[number] = id;
+    if (!openPlaced(start, keepFocus != 0, data, number)) return;
     acutPrintf("Macro dialog %d opened.\n", number);
 }
 
@@ -90,7 +106,7 @@ void macroSample() {
     int keepFocus = 0;
     std::string name;
     if (!cad::getInt("Keep focus (0 or 1): ", keepFocus) || !cad::getString("Sample macro: ", name)) return;
-    auto* start = tabixEntry<decltype(StartDlgMacroModeless)>("_Z21StartDlgMacroModelessbR9MacroDataRi");
+    auto* start = modelessEntry();
     if (!start) return;
     MacroData data;
     const Kry_String file = gSettings.libDir() + "Macros\\" + Kry_String(name) + ".mac";
@@ -98,20 +114,8 @@ void macroSample() {
         cad::failCommand("*Error* No sample macro " + file.str() + ".");
         return;
     }
-    // The placed instance carries the macro's values, as the drawing would.
-    const AcDbObjectId id = cad::drawing().create("macro");
-    cad::drawing().setProperty(id, "caption", data.caption.str());
-    for (const MacroTabData& tab : data.tabs)
-        for (const MacroCell& cell : tab.cells)
-            cad::drawing().setProperty(id, (tab.moduleName + "." + cell.label).str(), cell.value.str());
-    data.objectIds.append(id);
     int number = -1;
-    if (!start(keepFocus != 0, data, number)) {
-        cad::drawing().erase(id);
-        cad::failCommand("*Error* The macro dialog could not be opened.");
-        return;
-    }
-    PlacedMacros[number] = id;
+    if (!openPlaced(start, keepFocus != 0, data, number)) return;
     acutPrintf("Macro dialog %d opened on \"%s\".\n", number, data.caption.c_str());
 }
 
