@@ -420,15 +420,24 @@ bool forRange(int a, int b, int c, int d, F f) {
 }
 }  // namespace
 
+// A range with a coordinate off the sheet is refused before anything is
+// interned; a range too large for forRange is refused after, as the value
+// may still be in use elsewhere.
+template <class T>
+bool Sheet::setPooledRange(int c1, int r1, int c2, int r2, std::vector<T>& pool, const T& value,
+                           std::uint32_t Cell::*field) {
+    if (colIndex(c1) < 0 || colIndex(c2) < 0 || rowIndex(r1) < 0 || rowIndex(r2) < 0) return false;
+    const std::uint32_t id = intern(pool, value);
+    return forRange(colIndex(c1), rowIndex(r1), colIndex(c2), rowIndex(r2),
+                    [&](int ci, int ri) { touchCell(ci, ri).*field = id; });
+}
+
 bool Sheet::setCellType(int col, int row, const CellType& type) {
     return setCellTypeRange(col, row, col, row, type);
 }
 
 bool Sheet::setCellTypeRange(int c1, int r1, int c2, int r2, const CellType& type) {
-    if (colIndex(c1) < 0 || colIndex(c2) < 0 || rowIndex(r1) < 0 || rowIndex(r2) < 0) return false;
-    std::uint32_t id = intern(types_, type);
-    return forRange(colIndex(c1), rowIndex(r1), colIndex(c2), rowIndex(r2),
-                    [&](int ci, int ri) { touchCell(ci, ri).type = id; });
+    return setPooledRange(c1, r1, c2, r2, types_, type, &Cell::type);
 }
 
 const CellType& Sheet::cellType(int col, int row) const {
@@ -451,10 +460,7 @@ bool Sheet::isLocked(int col, int row) const {
 bool Sheet::setFont(int col, int row, const Font& f) { return setFontRange(col, row, col, row, f); }
 
 bool Sheet::setFontRange(int c1, int r1, int c2, int r2, const Font& f) {
-    if (colIndex(c1) < 0 || colIndex(c2) < 0 || rowIndex(r1) < 0 || rowIndex(r2) < 0) return false;
-    std::uint32_t id = intern(fonts_, f);
-    return forRange(colIndex(c1), rowIndex(r1), colIndex(c2), rowIndex(r2),
-                    [&](int ci, int ri) { touchCell(ci, ri).font = id; });
+    return setPooledRange(c1, r1, c2, r2, fonts_, f, &Cell::font);
 }
 
 const Font& Sheet::font(int col, int row) const {
@@ -465,10 +471,7 @@ const Font& Sheet::font(int col, int row) const {
 bool Sheet::setColor(int col, int row, Color color) { return setColorRange(col, row, col, row, color); }
 
 bool Sheet::setColorRange(int c1, int r1, int c2, int r2, Color color) {
-    if (colIndex(c1) < 0 || colIndex(c2) < 0 || rowIndex(r1) < 0 || rowIndex(r2) < 0) return false;
-    std::uint32_t id = intern(colors_, color);
-    return forRange(colIndex(c1), rowIndex(r1), colIndex(c2), rowIndex(r2),
-                    [&](int ci, int ri) { touchCell(ci, ri).color = id; });
+    return setPooledRange(c1, r1, c2, r2, colors_, color, &Cell::color);
 }
 
 Color Sheet::color(int col, int row) const {
@@ -481,10 +484,7 @@ bool Sheet::setBorder(int col, int row, int type, int style, std::uint32_t color
 }
 
 bool Sheet::setBorderRange(int c1, int r1, int c2, int r2, int type, int style, std::uint32_t color) {
-    if (colIndex(c1) < 0 || colIndex(c2) < 0 || rowIndex(r1) < 0 || rowIndex(r2) < 0) return false;
-    std::uint32_t id = intern(borders_, BorderStyle{type, style, color});
-    return forRange(colIndex(c1), rowIndex(r1), colIndex(c2), rowIndex(r2),
-                    [&](int ci, int ri) { touchCell(ci, ri).border = id; });
+    return setPooledRange(c1, r1, c2, r2, borders_, BorderStyle{type, style, color}, &Cell::border);
 }
 
 bool Sheet::border(int col, int row, int& type, int& style, std::uint32_t& color) const {

@@ -439,6 +439,10 @@ private:
     const Cell* findCell(int ci, int ri) const;
     Cell& touchCell(int ci, int ri);
     template <class T> std::uint32_t intern(std::vector<T>& pool, const T& v);
+    // Interns `value` in `pool` and points `field` of every cell of the range at it.
+    template <class T>
+    bool setPooledRange(int c1, int r1, int c2, int r2, std::vector<T>& pool, const T& value,
+                        std::uint32_t Cell::*field);
 
     std::uint32_t newSlot();
     void freeSlot(std::uint32_t slot);
