@@ -117,8 +117,11 @@ void Edit::moveLine(int lines, Modifiers m) {
     std::string_view t = text();
     int start = lineStart(line);
     int x = textExtent(font(), t.substr(size_t(start), size_t(c - start))).width;
-    int to = offsetAtX(target, x);
-    if (m.shift) {
+    moveCaretTo(offsetAtX(target, x), m.shift);
+}
+
+void Edit::moveCaretTo(int to, bool extend) {
+    if (extend) {
         selStart_ = std::min(anchor_, to);
         selEnd_ = std::max(anchor_, to);
     } else {
@@ -236,14 +239,7 @@ void Edit::onKeyDown(Key key, Modifiers m) {
         int start = lineStart(line);
         int end = line + 1 < lineCount() ? lineStart(line + 1) - 1 : int(text().size());
         if (end > start && text()[size_t(end - 1)] == '\r') --end;
-        int to = key == Key::home ? start : end;
-        if (m.shift) {
-            selStart_ = std::min(anchor_, to);
-            selEnd_ = std::max(anchor_, to);
-        } else {
-            selStart_ = selEnd_ = anchor_ = to;
-        }
-        scrollToCaret();
+        moveCaretTo(key == Key::home ? start : end, m.shift);
         return;
     }
     if (e.caret(key, m) == detail::TextEditing::Result::moved) {

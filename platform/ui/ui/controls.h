@@ -160,6 +160,8 @@ private:
     int visibleLines() const;
     void scrollLines(int lines);
     void moveLine(int lines, Modifiers m);
+    // Puts the caret at `to`; with `extend` the selection runs from the anchor to it.
+    void moveCaretTo(int to, bool extend);
     int offsetAtX(int line, int x) const;
     int offsetAt(Point client) const;
     void scrollToCaret();
