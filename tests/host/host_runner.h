@@ -15,30 +15,25 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "tests/support/temp_drive.h"
 
 namespace host_test {
 
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = "/tmp/cadhost_XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        native_ = pattern;
+        std::string made = test_support::makeTempFolder("cadhost", "/tmp");
+        if (made.empty()) ADD_FAILURE() << "mkdtemp failed";
+        native_ = made;
     }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(native_, ec);
-    }
+    ~TempFolder() { test_support::removeFolder(native_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string native(const std::string& name = "") const { return (native_ / name).string(); }
     // A system path of a file in the folder.
     std::string system(const std::string& name) const { return files::toSystem(native(name)); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((native_ / name).parent_path());
-        std::ofstream(native_ / name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) const { test_support::writeFile(native_ / name, bytes); }
 
 private:
     std::filesystem::path native_;
