@@ -1,5 +1,6 @@
 #include "keldra/kry_files.h"
 
+#include "plain_rows.h"
 #include "temp_drive.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +12,12 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 Kry_Array<Kry_StringArray> makeRows(const Rows& rows) {
     Kry_Array<Kry_StringArray> out;
     for (const auto& row : rows) {
         auto* r = new Kry_StringArray;
         for (const auto& t : row) r->append(Kry_String(t));
         out.append(r);
-    }
-    return out;
-}
-
-Rows plain(const Kry_Array<Kry_StringArray>& rows) {
-    Rows out;
-    for (int i = 0; i < rows.length(); ++i) {
-        out.emplace_back();
-        for (const Kry_String& t : rows[i]) out.back().push_back(t.str());
     }
     return out;
 }

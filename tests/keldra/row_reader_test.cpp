@@ -2,6 +2,7 @@
 // random bytes drawn from the characters that matter to it: both must agree
 // on whether the text is damaged and, when it is not, on every row and text.
 #include "keldra/kry_files.h"
+#include "plain_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
 
 // The syntax of kry_files.h read one byte at a time, written for clarity.
 bool referenceRows(const std::string& bytes, Rows& rows) {
@@ -62,15 +61,6 @@ bool referenceRows(const std::string& bytes, Rows& rows) {
         }
     }
     return true;
-}
-
-Rows plain(const Kry_Array<Kry_StringArray>& rows) {
-    Rows out;
-    for (int i = 0; i < rows.length(); ++i) {
-        out.emplace_back();
-        for (const Kry_String& t : rows[i]) out.back().push_back(t.str());
-    }
-    return out;
 }
 
 TEST(RowReader, AgreesWithByteByByteReadingOnRandomText) {
