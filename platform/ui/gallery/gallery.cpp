@@ -58,13 +58,7 @@ DialogTemplate galleryTemplate() {
     t.rect = {0, 0, 372, 262};
     t.style = style::caption | style::sysMenu | style::visible;
     auto add = [&t](int id, const char* cls, std::string text, Rect r, uint64_t st) {
-        ControlTemplate c;
-        c.id = id;
-        c.className = cls;
-        c.text = std::move(text);
-        c.rect = Rect::fromSize(r.left, r.top, r.right, r.bottom);  // written as x, y, width, height
-        c.style = style::visible | st;
-        t.controls.push_back(std::move(c));
+        t.addControl(id, cls, std::move(text), r, st);
     };
     namespace b = style::button;
     namespace s = style::stat;

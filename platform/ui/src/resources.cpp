@@ -569,4 +569,15 @@ ResourceScope::~ResourceScope() {
     if (!registry().scopes.empty()) registry().scopes.pop_back();
 }
 
+void DialogTemplate::addControl(int controlId, const char* className, std::string text, Rect box,
+                                uint64_t controlStyle) {
+    ControlTemplate c;
+    c.id = controlId;
+    c.className = className;
+    c.text = std::move(text);
+    c.rect = Rect::fromSize(box.left, box.top, box.right, box.bottom);
+    c.style = style::visible | controlStyle;
+    controls.push_back(std::move(c));
+}
+
 }  // namespace ui

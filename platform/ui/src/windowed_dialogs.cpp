@@ -275,13 +275,7 @@ DialogTemplate FileDialogWindow::makeTemplate() const {
     t.rect = {0, 0, 280, 166};
     t.style = style::caption | style::sysMenu;
     auto add = [&t](int id, const char* cls, std::string text, Rect r, uint64_t st) {
-        ControlTemplate c;
-        c.id = id;
-        c.className = cls;
-        c.text = std::move(text);
-        c.rect = Rect::fromSize(r.left, r.top, r.right, r.bottom);  // written as x, y, width, height
-        c.style = style::visible | st;
-        t.controls.push_back(std::move(c));
+        t.addControl(id, cls, std::move(text), r, st);
     };
     add(-1, "Static", save ? "Save &in:" : "Look &in:", {7, 8, 42, 8}, 0);
     add(kFolderText, "Static", "", {50, 6, 223, 12}, style::stat::sunken | style::stat::centerImage);

@@ -38,6 +38,9 @@ struct DialogTemplate {
     int fontWeight = 400;
     std::vector<ControlTemplate> controls;
     Font font() const { return Font::fromPoints(fontFace, fontPoints, fontWeight); }
+    // Appends a visible control, as a script line would: `box` is written as
+    // x, y, width and height, `controlStyle` is or-ed with style::visible.
+    void addControl(int controlId, const char* className, std::string text, Rect box, uint64_t controlStyle);
 };
 
 enum class ImageKind { bitmap, icon };
