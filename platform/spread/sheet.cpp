@@ -432,6 +432,12 @@ bool Sheet::setPooledRange(int c1, int r1, int c2, int r2, std::vector<T>& pool,
                     [&](int ci, int ri) { touchCell(ci, ri).*field = id; });
 }
 
+template <class T>
+const T& Sheet::pooledAt(int col, int row, const std::vector<T>& pool, std::uint32_t Cell::*field) const {
+    const Cell* c = findCell(colIndex(col), rowIndex(row));
+    return c ? pool[c->*field] : pool[0];
+}
+
 bool Sheet::setCellType(int col, int row, const CellType& type) {
     return setCellTypeRange(col, row, col, row, type);
 }
@@ -441,8 +447,7 @@ bool Sheet::setCellTypeRange(int c1, int r1, int c2, int r2, const CellType& typ
 }
 
 const CellType& Sheet::cellType(int col, int row) const {
-    const Cell* c = findCell(colIndex(col), rowIndex(row));
-    return c ? types_[c->type] : types_[0];
+    return pooledAt(col, row, types_, &Cell::type);
 }
 
 bool Sheet::setLock(int col, int row, bool locked) { return setLockRange(col, row, col, row, locked); }
@@ -464,8 +469,7 @@ bool Sheet::setFontRange(int c1, int r1, int c2, int r2, const Font& f) {
 }
 
 const Font& Sheet::font(int col, int row) const {
-    const Cell* c = findCell(colIndex(col), rowIndex(row));
-    return c ? fonts_[c->font] : fonts_[0];
+    return pooledAt(col, row, fonts_, &Cell::font);
 }
 
 bool Sheet::setColor(int col, int row, Color color) { return setColorRange(col, row, col, row, color); }
@@ -475,8 +479,7 @@ bool Sheet::setColorRange(int c1, int r1, int c2, int r2, Color color) {
 }
 
 Color Sheet::color(int col, int row) const {
-    const Cell* c = findCell(colIndex(col), rowIndex(row));
-    return c ? colors_[c->color] : colors_[0];
+    return pooledAt(col, row, colors_, &Cell::color);
 }
 
 bool Sheet::setBorder(int col, int row, int type, int style, std::uint32_t color) {

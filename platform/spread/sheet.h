@@ -443,6 +443,10 @@ private:
     template <class T>
     bool setPooledRange(int c1, int r1, int c2, int r2, std::vector<T>& pool, const T& value,
                         std::uint32_t Cell::*field);
+    // The entry of `pool` that `field` of the cell names; the default entry
+    // for a cell never made.
+    template <class T>
+    const T& pooledAt(int col, int row, const std::vector<T>& pool, std::uint32_t Cell::*field) const;
 
     std::uint32_t newSlot();
     void freeSlot(std::uint32_t slot);
