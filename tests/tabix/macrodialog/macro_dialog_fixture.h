@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/testing/driver.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/temp_drive.h"
 
 class MacroDialogTest : public ::testing::Test {

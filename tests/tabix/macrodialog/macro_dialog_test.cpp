@@ -454,20 +454,8 @@ TEST_F(MacroDialogTest, SelectOtherMacrosHidesTheDialogWhilePickingAndRebuildsFo
     DlgMacro dlg;
     ASSERT_TRUE(openModeless(dlg, m));
     bool hiddenWhilePicking = false;
-    struct Watch : cad::CommandInput {
-        DlgMacro* dialog = nullptr;
-        bool* hidden = nullptr;
-        std::vector<std::string> tokens;
-        size_t next = 0;
-        bool nextToken(std::string_view, std::string& token) override {
-            *hidden = !dialog->isVisible();
-            if (next >= tokens.size()) return false;
-            token = tokens[next++];
-            return true;
-        }
-    } input;
-    input.dialog = &dlg;
-    input.hidden = &hiddenWhilePicking;
+    test_support::ScriptedInput input;
+    input.onAsk = [&] { hiddenWhilePicking = !dlg.isVisible(); };
     input.tokens = {"#" + std::to_string(m.objectIds[2].asOldId()), "done"};
     cad::setCommandInput(&input);
     clearJournal();

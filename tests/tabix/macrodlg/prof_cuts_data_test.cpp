@@ -10,6 +10,7 @@
 #include "host/sdk/editor.h"
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 
@@ -115,16 +116,7 @@ TEST_F(ProfCutsDataTest, RemoveAllTakesEveryPreviewOfTheProfileAlsoFromAnotherRe
     EXPECT_FALSE(second.removeAllCutPreviews());
 }
 
-class Tokens : public cad::CommandInput {
-public:
-    std::vector<std::string> tokens;
-    bool nextToken(std::string_view, std::string& token) override {
-        if (tokens.empty()) return false;
-        token = tokens.front();
-        tokens.erase(tokens.begin());
-        return true;
-    }
-};
+using Tokens = test_support::ScriptedInput;
 
 // Each row: what the user answers, and whether the profile becomes `other`.
 TEST_F(ProfCutsDataTest, SelectOtherProfTakesOnlyAPickedProfile) {

@@ -15,6 +15,7 @@
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"
+#include "tests/support/scripted_input.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/resources.h"
@@ -27,18 +28,7 @@ using D = DlgProfCuts;
 
 // Answers the picks of the drawing from a list, and lets a test look at
 // the screen while the user is asked.
-class Picks : public cad::CommandInput {
-public:
-    std::vector<std::string> tokens;
-    std::function<void()> onAsk;
-    bool nextToken(std::string_view, std::string& token) override {
-        if (onAsk) onAsk();
-        if (tokens.empty()) return false;
-        token = tokens.front();
-        tokens.erase(tokens.begin());
-        return true;
-    }
-};
+using Picks = test_support::ScriptedInput;
 
 std::string num(AcDbObjectId id) { return std::to_string(id.asOldId()); }
 

@@ -225,16 +225,12 @@ TEST_F(MacroFiles, BoltDiametersMergeOverTheMacrosBoltTabs) {
 }
 
 // Answers command-line questions from a list, as a user at the prompt would.
-struct Answers : cad::CommandInput {
-    explicit Answers(std::vector<std::string> list) : tokens(std::move(list)) { cad::setCommandInput(this); }
-    ~Answers() override { cad::setCommandInput(nullptr); }
-    bool nextToken(std::string_view, std::string& token) override {
-        if (tokens.empty()) return false;
-        token = tokens.front();
-        tokens.erase(tokens.begin());
-        return true;
+struct Answers : test_support::ScriptedInput {
+    explicit Answers(std::vector<std::string> list) {
+        tokens = std::move(list);
+        cad::setCommandInput(this);
     }
-    std::vector<std::string> tokens;
+    ~Answers() override { cad::setCommandInput(nullptr); }
 };
 
 TEST_F(MacroFiles, SelectingOtherMacrosTakesOnlyMacrosOfTheDrawing) {

@@ -27,6 +27,7 @@
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "ui/bitmap.h"
 #include "ui/desktop.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/temp_drive.h"
 #include "tests/tabix/designer/designer_library.h"
 

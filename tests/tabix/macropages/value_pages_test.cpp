@@ -640,15 +640,7 @@ TEST_F(ValuePages, AHandedOverObjectIsTheStartMember) {
 TEST_F(ValuePages, PickingAPlaneNeedsAPickEntry) {
     openHost({profileTab()});
     const AcDbObjectId plane = cad::drawing().create("plane");
-    struct Script : cad::CommandInput {
-        std::vector<std::string> tokens;
-        bool nextToken(std::string_view, std::string& token) override {
-            if (tokens.empty()) return false;
-            token = tokens.front();
-            tokens.erase(tokens.begin());
-            return true;
-        }
-    } script;
+    test_support::ScriptedInput script;
     script.tokens = {"#" + std::to_string(plane.asOldId())};
     cad::setCommandInput(&script);
     auto* entries = control<ui::ComboBox>(DlgMacroProfPage::kBasePlane);
