@@ -4,6 +4,8 @@
 // file dialog; pop-up menu; the handler.
 #include "ui/windowed_dialogs.h"
 
+#include "platform/files/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -59,29 +61,7 @@ bool parseFileFilter(std::string_view filter, std::vector<FileFilter>& out) {
 }
 
 bool matchesFilePattern(std::string_view name, std::string_view pattern) {
-    if (pattern == "*.*" || pattern == "*") return true;
-    // Iterative glob with one back-tracking point: linear in practice and
-    // never recursive, whatever the pattern.
-    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-    auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return files::matchesPattern(name, pattern);
 }
 
 // --- Message-box icons and texts -----------------------------------------------------
