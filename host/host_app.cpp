@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/drawing.h"
-#include "host/sdk/editor.h"
-#include "host/sdk/host_services.h"
-#include "host/sdk/host_version.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/host_services.h"
+#include "platform/cad/host_version.h"
+#include "platform/cad/rx.h"
 #include "platform/cad/command_line.h"
 #include "platform/files/files.h"
 #include "ui/clock.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/drawing.h"
+#include "platform/cad/drawing.h"
 #include "keldra/journal.h"
 #include "keldra/kry_properties.h"
 #include "keldra/kry_settings.h"

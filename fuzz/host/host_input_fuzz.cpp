@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/host_options.h"
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -28,10 +28,10 @@
 #include <string>
 
 #include "host/modules/suite_module.h"
-#include "host/sdk/api_version.h"
-#include "host/sdk/drawing.h"
-#include "host/sdk/editor.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/api_version.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/rx.h"
 #include "host/modules/sample_macro.h"
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/modules/suite_module.h"
-#include "host/sdk/api_version.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/api_version.h"
+#include "platform/cad/rx.h"
 #include "platform/cad/command_line.h"
 #include "platform/files/files.h"
 

@@ -2,7 +2,7 @@
 // linker and the usual answer to the load and unload messages.
 #pragma once
 
-#include "host/sdk/rx.h"
+#include "platform/cad/rx.h"
 
 namespace suite_module {
 

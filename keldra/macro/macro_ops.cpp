@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/sdk/drawing.h"
+#include "platform/cad/drawing.h"
 #include "keldra/journal.h"
 #include "keldra/kry_lists.h"
 #include "keldra/kry_settings.h"

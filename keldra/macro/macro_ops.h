@@ -5,7 +5,7 @@
 // or a person can see what reached the drawing.
 #pragma once
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 #include "keldra/macro/macro_data.h"
 
 // --- Updating instances -------------------------------------------------------

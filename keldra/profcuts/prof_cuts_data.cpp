@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/sdk/drawing.h"
-#include "host/sdk/editor.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/editor.h"
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"

@@ -2,7 +2,7 @@
 // construction, its data copy, modal and modeless runs and closing.
 #pragma once
 
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 #include "tabix/corelib/corelib.h"
 
 class DlgEditMacro : public CAcUiTabMainDialog {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 #include "platform/cad/command_line.h"
 #include "tabix/frame/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"

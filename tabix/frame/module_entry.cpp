@@ -1,7 +1,7 @@
 // The module's entry point: what it does on the host's load and unload
 // messages.
-#include "host/sdk/api_version.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/api_version.h"
+#include "platform/cad/rx.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
 #include "tabix/frame/tabix_export.h"

@@ -4,7 +4,7 @@
 // runs first, while the state it cleans up still exists).
 #include "tabix/frame/module_state.h"
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 #include "tabix/frame/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "ui/resources.h"

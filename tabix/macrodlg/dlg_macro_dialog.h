@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
 #include "keldra/macro/macro_data.h"

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 #include "keldra/macro/macro_data.h"
 #include "tabix/designer/designer_data.h"
 #include "tabix/grid/kry_spread.h"

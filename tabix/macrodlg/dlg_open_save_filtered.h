@@ -16,7 +16,7 @@
 // and a listed name that is no plain file name is never deleted.
 #pragma once
 
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
 #include "keldra/widgets/button_st.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 #include "keldra/dialogs/dlg_controls.h"
 #include "keldra/kry_settings.h"
 #include "tabix/frame/module_state.h"

@@ -5,7 +5,7 @@
 // result. Its only lasting state is the module-wide remove-previews setting.
 #pragma once
 
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 #include "keldra/profcuts/prof_cuts_data.h"
 #include "keldra/widgets/button_st.h"
 #include "tabix/frame/tabix_export.h"

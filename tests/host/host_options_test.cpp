@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/host_options.h"
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 
 namespace {
 

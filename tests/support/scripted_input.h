@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 
 namespace test_support {
 

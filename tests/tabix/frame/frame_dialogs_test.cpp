@@ -4,8 +4,8 @@
 // deferred close.
 #include <gtest/gtest.h>
 
-#include "host/sdk/editor.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/rx.h"
 #include "tabix/frame/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "tabix/frame/launchers.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/editor.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/rx.h"
 #include "keldra/resource_override.h"
 #include "tabix/frame/module_state.h"
 #include "ui/resources.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/sdk/drawing.h"
+#include "platform/cad/drawing.h"
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"

@@ -4,8 +4,8 @@
 // number), and modal with the data copied back.
 #include <gtest/gtest.h>
 
-#include "host/sdk/editor.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/rx.h"
 #include "macro_dialog_fixture.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/drawing.h"
-#include "host/sdk/editor.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/editor.h"
 #include "keldra/journal.h"
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/adui.h"
-#include "host/sdk/drawing.h"
+#include "platform/cad/adui.h"
+#include "platform/cad/drawing.h"
 #include "keldra/journal.h"
 #include "keldra/kry_properties.h"
 #include "keldra/kry_settings.h"

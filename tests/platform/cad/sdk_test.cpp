@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "host/sdk/adui.h"
-#include "host/sdk/drawing.h"
-#include "host/sdk/editor.h"
-#include "host/sdk/rx.h"
+#include "platform/cad/adui.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/editor.h"
+#include "platform/cad/rx.h"
 #include "ui/desktop.h"
 #include "ui/testing/driver.h"
 

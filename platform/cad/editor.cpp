@@ -1,12 +1,12 @@
 // Main window, command input, picks, command outcome, extension modules.
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <string>
 
-#include "host/sdk/drawing.h"
+#include "platform/cad/drawing.h"
 #include "platform/cad/command_line.h"
 #include "ui/desktop.h"
 #include "ui/resources.h"

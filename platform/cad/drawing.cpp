@@ -1,4 +1,4 @@
-#include "host/sdk/drawing.h"
+#include "platform/cad/drawing.h"
 
 namespace cad {
 

@@ -2,7 +2,7 @@
 // exactly one source file of a module: it defines the export.
 #pragma once
 
-#include "host/sdk/host_version.h"
+#include "platform/cad/host_version.h"
 
 extern "C" __attribute__((visibility("default"))) int acrxGetApiVersion() {
     return cad::kApiVersion;

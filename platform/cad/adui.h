@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/sdk/editor.h"
+#include "platform/cad/editor.h"
 #include "ui/dialog.h"
 
 class CAdUiBaseDialog : public ui::Dialog {

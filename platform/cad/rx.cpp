@@ -1,5 +1,5 @@
 // The system registry, the dynamic linker and the command stack.
-#include "host/sdk/rx.h"
+#include "platform/cad/rx.h"
 
 #include <dlfcn.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/sdk/host_services.h"
-#include "host/sdk/host_version.h"
+#include "platform/cad/host_services.h"
+#include "platform/cad/host_version.h"
 #include "platform/cad/command_line.h"
 #include "platform/files/files.h"
 

@@ -1,4 +1,4 @@
-#include "host/sdk/adui.h"
+#include "platform/cad/adui.h"
 
 #include "ui/desktop.h"
 
