@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keldra/kry_files.h"
+#include "platform/cad/drawing.h"
 #include "keldra/kry_properties.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
@@ -54,8 +55,152 @@ int MacroPatternProps::getCount() const {
     return n >= 1 && n <= kMaxCount ? n : -1;
 }
 
+std::vector<std::pair<std::string, std::string>> MacroPatternProps::layoutValues() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string n = name.str();
+    out.emplace_back(n + ".layout", std::to_string(layout));
+    for (size_t d = 0; d < directions.size(); ++d) {
+        const MacroPatternDirection& dir = directions[d];
+        const std::string k = n + ".dir" + std::to_string(d + 1) + ".";
+        out.emplace_back(k + "kind", std::to_string(dir.kind));
+        out.emplace_back(k + "countOn", std::to_string(dir.countOn));
+        out.emplace_back(k + "count", dir.count.str());
+        out.emplace_back(k + "distances", arrToStr(dir.distances, ';').str());
+        out.emplace_back(k + "value2", dir.value2.str());
+        out.emplace_back(k + "option", dir.option ? "1" : "0");
+    }
+    for (size_t i = 0; i < options.size(); ++i) out.emplace_back(n + ".option" + std::to_string(i + 1), std::to_string(options[i]));
+    return out;
+}
+
+void MacroBoltData::getHoleColumns(std::vector<bool>& flags, Kry_StringArray& names) const {
+    names = holeColumnNames;
+    flags.assign(static_cast<size_t>(names.length()), false);
+    for (size_t i = 0; i < flags.size() && i < holeColumnFlags.size(); ++i) flags[i] = holeColumnFlags[i];
+}
+
+bool MacroBoltData::setHoleColumns(const std::vector<bool>& flags, const Kry_StringArray& names) {
+    if (flags.size() != static_cast<size_t>(names.length())) return false;
+    holeColumnFlags = flags;
+    holeColumnNames = names;
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> MacroBoltData::drawingValues() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int i = 0; i < kFieldCount; ++i) out.emplace_back("bolt." + std::to_string(i + 1), fields[static_cast<size_t>(i)].str());
+    auto number = [&](const char* key, int value) { out.emplace_back(std::string("bolt.") + key, std::to_string(value)); };
+    out.emplace_back("bolt.holeTolerance", holeTolerance.str());
+    out.emplace_back("bolt.penetrationLength", penetrationLength.str());
+    out.emplace_back("bolt.addedLength", addedLength.str());
+    number("inWorkshop", inWorkshop);
+    number("countersunk", countersunk);
+    number("flipOrientation", flipOrientation);
+    number("tapped", tapped);
+    number("nut1", nut1);
+    number("nut2", nut2);
+    number("washer1", washer1);
+    number("washer2", washer2);
+    number("washers", washers);
+    number("option", option);
+    for (int i = 0; i < slottedHoles.length(); ++i) {
+        const MacroSlottedHole& h = slottedHoles[i];
+        const std::string k = "bolt.slot" + std::to_string(i + 1) + ".";
+        out.emplace_back(k + "active", std::to_string(h.active));
+        out.emplace_back(k + "kind", std::to_string(h.kind));
+        out.emplace_back(k + "value", h.value.str());
+        out.emplace_back(k + "length", h.length.str());
+        out.emplace_back(k + "radius", h.radius.str());
+        out.emplace_back(k + "angle", h.angle.str());
+    }
+    std::string columns;
+    std::vector<bool> flags;
+    Kry_StringArray names;
+    getHoleColumns(flags, names);
+    for (int i = 0; i < names.length(); ++i)
+        columns += (i ? ";" : "") + std::string(flags[static_cast<size_t>(i)] ? "+" : "-") + names[i].str();
+    out.emplace_back("bolt.holeColumns", columns);
+    return out;
+}
+
 bool DynArrayData::getEntry(int number, int& index) const {
     return findBy(entries, index, [number](const DynArrayEntry& e) { return e.number == number; });
+}
+
+void DynArrayData::getEntryColumns(std::vector<int>& actions, std::vector<bool>& flags, Kry_StringArray& names) const {
+    actions.clear();
+    flags.clear();
+    names.removeAll();
+    for (const auto& e : entries) {
+        actions.push_back(e.action);
+        flags.push_back(e.flag);
+        names.append(e.name);
+    }
+}
+
+bool DynArrayData::setEntryColumns(const std::vector<int>& actions, const std::vector<bool>& flags,
+                                   const Kry_StringArray& names) {
+    const auto n = static_cast<size_t>(entries.length());
+    if (actions.size() != n || flags.size() != n || static_cast<size_t>(names.length()) != n) return false;
+    for (int i = 0; i < entries.length(); ++i) {
+        entries[i].action = actions[static_cast<size_t>(i)];
+        entries[i].flag = flags[static_cast<size_t>(i)];
+        entries[i].name = names[i];
+    }
+    return true;
+}
+
+bool DynArrayData::setEntryAction(int row, int action) {
+    if (row < 1 || row > entries.length()) return false;
+    entries[row - 1].action = action;
+    return true;
+}
+
+bool DynArrayData::getValidDimNames(const AcArray<AcDbObjectId>& objectIds, const Kry_String& moduleName, int kind,
+                                    bool first, bool second, bool third, Kry_StringArray& names) const {
+    names.removeAll();
+    if (!first && !second && !third) return false;
+    // A dimension that can drive an array is a number of the module that
+    // every instance has; a path array (kind 3) is driven by its first
+    // dimension only.
+    if (kind == 3 && !first) return true;
+    const std::string prefix = moduleName.str() + ".";
+    bool firstInstance = true;
+    for (const auto& id : objectIds) {
+        const auto* object = cad::drawing().find(id);
+        if (!object) continue;
+        Kry_StringArray mine;
+        for (const auto& [key, value] : object->properties) {
+            if (key.compare(0, prefix.size(), prefix) != 0) continue;
+            const Kry_String dim(key.substr(prefix.size()));
+            double number = 0;
+            if (dim.find('.') < 0 && dim.find('#') < 0 && Kry_String(value).toDouble(number)) mine.append(dim);
+        }
+        if (firstInstance) names = mine;
+        else
+            for (int i = names.length() - 1; i >= 0; --i)
+                if (!mine.contains(names[i], false)) names.removeAt(i);
+        firstInstance = false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> DynArrayData::drawingValues() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string n = name.str();
+    for (int i = 0; i < kValueCount; ++i) out.emplace_back(n + "." + std::to_string(i + 1), values[static_cast<size_t>(i)].str());
+    out.emplace_back(n + ".kind", std::to_string(layout));
+    out.emplace_back(n + ".module", module.str());
+    out.emplace_back(n + ".kindOneValue", kindOneValue.str());
+    for (size_t i = 0; i < dimNames.size(); ++i) out.emplace_back(n + ".dim" + std::to_string(i + 1), dimNames[i].str());
+    out.emplace_back(n + ".option", std::to_string(option));
+    for (const auto& e : entries) {
+        const std::string k = n + "#" + std::to_string(e.number) + ".";
+        out.emplace_back(k + "action", std::to_string(e.action));
+        out.emplace_back(k + "flag", e.flag ? "1" : "0");
+        out.emplace_back(k + "name", e.name.str());
+    }
+    return out;
 }
 
 int MacroProfData::getDlgOffsetType() const {
@@ -216,16 +361,20 @@ void MacroTabData::differences(const MacroTabData& other, Kry_StringArray& names
         if (cells[i].value != other.cells[i].value)
             addChange(names, changedA, changedB, other.cells[i].label, kChangeCell, i);
     for (int i = 0; i < std::min(patterns.length(), other.patterns.length()); ++i)
-        if (patterns[i].value != other.patterns[i].value || patterns[i].count != other.patterns[i].count)
+        if (patterns[i].value != other.patterns[i].value || patterns[i].count != other.patterns[i].count ||
+            patterns[i].layoutValues() != other.patterns[i].layoutValues())
             addChange(names, changedA, changedB, other.patterns[i].name, kChangePattern, i);
-    for (int i = 0; i < MacroBoltData::kFieldCount; ++i)
-        if (bolt.fields[static_cast<size_t>(i)] != other.bolt.fields[static_cast<size_t>(i)])
-            addChange(names, changedA, changedB, Kry_String("bolt.") + Kry_String(i + 1), kChangeBolt, i);
+    // Bolt values position by position: the dialogs never add slotted holes
+    // or hole columns, and whatever another count brings is new.
+    const auto boltBefore = bolt.drawingValues();
+    const auto boltAfter = other.bolt.drawingValues();
+    for (size_t i = 0; i < boltAfter.size(); ++i)
+        if (i >= boltBefore.size() || boltBefore[i] != boltAfter[i])
+            addChange(names, changedA, changedB, Kry_String(boltAfter[i].first), kChangeBolt, static_cast<int>(i));
     for (int a = 0; a < std::min(arrays.length(), other.arrays.length()); ++a) {
         const DynArrayData& x = arrays[a];
         const DynArrayData& y = other.arrays[a];
-        if (x.values != y.values || x.layout != y.layout)
-            addChange(names, changedA, changedB, y.name, kChangeArray, a);
+        if (x.drawingValues() != y.drawingValues()) addChange(names, changedA, changedB, y.name, kChangeArray, a);
         for (int e = 0; e < std::min(x.entries.length(), y.entries.length()); ++e)
             if (x.entries[e].value != y.entries[e].value)
                 addChange(names, changedA, changedB, y.name + "#" + Kry_String(y.entries[e].number),

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_properties.h"
@@ -29,7 +32,23 @@ public:
     friend bool operator==(const MacroCell&, const MacroCell&) = default;
 };
 
-// A bolt pattern: its spacing text and the number of bolts.
+// One direction of a bolt pattern, as the bolt pattern dialog edits it.
+class MacroPatternDirection {
+public:
+    // Tri-state: 0 off, 1 on, -1 mixed.
+    int countOn = 1;
+    Kry_String count;
+    Kry_StringArray distances;
+    Kry_String value2;
+    // 0, 1 or 2; -1 for none (mixed).
+    int kind = 0;
+    bool option = false;
+
+    friend bool operator==(const MacroPatternDirection&, const MacroPatternDirection&) = default;
+};
+
+// A bolt pattern: its spacing text and the number of bolts, and the layout
+// in one direction or two that the bolt pattern dialog edits.
 class MacroPatternProps {
 public:
     Kry_String name;
@@ -41,16 +60,44 @@ public:
     int countCtrl = 0;
     int buttonCtrl = 0;
 
+    // 2: laid out in two directions; anything else: in one.
+    int layout = 1;
+    std::array<MacroPatternDirection, 2> directions;
+    // Pattern-wide options, tri-state: 0 off, positive on, negative mixed.
+    std::array<int, 4> options{};
+
+    bool twoDirections() const { return layout == 2; }
+
     // The count as a number of bolts: a whole number from 1 to kMaxCount
     // written in digits only; -1 for anything else (a text, a formula, the
     // mixed-value text).
     static constexpr int kMaxCount = 1000;
     int getCount() const;
 
+    // The layout values as the drawing keeps them ("<name>.layout",
+    // "<name>.dir1.count", ...), in a fixed order.
+    std::vector<std::pair<std::string, std::string>> layoutValues() const;
+
     friend bool operator==(const MacroPatternProps&, const MacroPatternProps&) = default;
 };
 
-// The bolts of a bolt tab: five fields in the fixed order below.
+// A slotted hole of a bolt tab.
+class MacroSlottedHole {
+public:
+    // Tri-state: 0 off, 1 on, 2 mixed.
+    int active = 0;
+    // A position of the slot kinds; -1 not set.
+    int kind = -1;
+    Kry_String value;
+    Kry_String length;
+    Kry_String radius;
+    Kry_String angle;
+
+    friend bool operator==(const MacroSlottedHole&, const MacroSlottedHole&) = default;
+};
+
+// The bolts of a bolt tab: five fields in the fixed order below, and the
+// properties the bolt pattern advanced dialog edits.
 class MacroBoltData {
 public:
     enum Field : int { kAssembly = 0, kDiameter = 1, kLength = 2, kGrade = 3, kFinish = 4, kFieldCount = 5 };
@@ -58,39 +105,104 @@ public:
     std::array<int, kFieldCount> fieldCtrls{};
     int advancedCtrl = 0;
 
+    Kry_String holeTolerance;
+    Kry_String penetrationLength;
+    Kry_String addedLength;
+    // Tri-states: 0 off, 1 on, 2 mixed.
+    int inWorkshop = 0;
+    int countersunk = 0;
+    int flipOrientation = 0;
+    int tapped = 0;
+    // The parts of the bolt assembly: 0 or 1; -1 when the assembly has none.
+    int nut1 = 1;
+    int nut2 = 0;
+    int washer1 = 1;
+    int washer2 = 0;
+    int washers = 0;
+    // Above 0 the option can be chosen.
+    int optionAvailable = 0;
+    int option = 0;
+    AcArray<MacroSlottedHole> slottedHoles;
+    // The hole columns: a name each and whether it is used.
+    Kry_StringArray holeColumnNames;
+    std::vector<bool> holeColumnFlags;
+
     Kry_String& assembly() { return fields[kAssembly]; }
     Kry_String& diameter() { return fields[kDiameter]; }
     const Kry_String& assembly() const { return fields[kAssembly]; }
     const Kry_String& diameter() const { return fields[kDiameter]; }
 
+    // Both lists as long as the names; a missing flag reads as false.
+    void getHoleColumns(std::vector<bool>& flags, Kry_StringArray& names) const;
+    // False (nothing changed) when the lists differ in length.
+    bool setHoleColumns(const std::vector<bool>& flags, const Kry_StringArray& names);
+
+    // Every value as the drawing keeps it, in a fixed order: "bolt.1" to
+    // "bolt.5" for the fields first, then the named properties, then
+    // "slot<n>.<property>" per slotted hole and "holeColumns".
+    std::vector<std::pair<std::string, std::string>> drawingValues() const;
+
     friend bool operator==(const MacroBoltData&, const MacroBoltData&) = default;
 };
 
-// One entry of an irregular array: a distance of its own.
+// One entry of an irregular array: a distance of its own, and the action,
+// flag and name the array dialog edits.
 class DynArrayEntry {
 public:
+    DynArrayEntry() = default;
+    DynArrayEntry(int number_, Kry_String value_, int ctrlId_ = 0)
+        : number(number_), value(std::move(value_)), ctrlId(ctrlId_) {}
+
     int number = 0;
     Kry_String value;
     int ctrlId = 0;
+    // A position of the entry actions (0 to 2).
+    int action = 0;
+    bool flag = false;
+    Kry_String name;
 
     friend bool operator==(const DynArrayEntry&, const DynArrayEntry&) = default;
 };
 
-// An array of copies: five values (count, spacing, the second spacing used
-// only by layout 1, start and end distance) or, for other layouts, its
-// entries one by one.
+// An array of copies of a module: five values and, for kind 1, a value of
+// its own; for the other kinds, its entries one by one.
 class DynArrayData {
 public:
     static constexpr int kValueCount = 5;
     Kry_String name;
+    // The array's kind (its layout value): 0 to 3; -1 for none (mixed).
     int layout = 0;
     std::array<Kry_String, kValueCount> values;
     std::array<int, kValueCount> valueCtrls{};
     int advancedCtrl = 0;
     AcArray<DynArrayEntry> entries;
 
+    // The module repeated (a page template's name) and the dialog's title text.
+    Kry_String module;
+    Kry_String title;
+    Kry_String kindOneValue;
+    std::array<Kry_String, 3> dimNames;
+    // Tri-state: 0 off, 1 on, -1 mixed.
+    int option = 0;
+
     // The position in `entries` of the entry numbered `number`; false when none.
     bool getEntry(int number, int& index) const;
+
+    // One element per entry, in entry order.
+    void getEntryColumns(std::vector<int>& actions, std::vector<bool>& flags, Kry_StringArray& names) const;
+    // Sets the entries' action, flag and name position by position; false
+    // (nothing changed) when the lists are not all as long as the entries.
+    bool setEntryColumns(const std::vector<int>& actions, const std::vector<bool>& flags, const Kry_StringArray& names);
+    // `row` counts from 1; false outside the entries.
+    bool setEntryAction(int row, int action);
+    // The dimension names of the instances' module that can drive an array
+    // of `kind`: the first, second or third dimension as the three switches
+    // choose (the cells of the module's tabs whose type is a number).
+    bool getValidDimNames(const AcArray<AcDbObjectId>& objectIds, const Kry_String& moduleName, int kind,
+                          bool first, bool second, bool third, Kry_StringArray& names) const;
+
+    // The array's values as the drawing keeps them, in a fixed order.
+    std::vector<std::pair<std::string, std::string>> drawingValues() const;
 
     friend bool operator==(const DynArrayData&, const DynArrayData&) = default;
 };

@@ -29,18 +29,17 @@ void changedValues(const MacroTabData& tab, int kind, int index, KeyValues& out)
             const auto& p = tab.patterns[index];
             out.emplace_back(p.name.str(), p.value.str());
             if (p.getCount() >= 0) out.emplace_back(p.name.str() + ".count", p.count.str());
+            for (auto& v : p.layoutValues()) out.push_back(std::move(v));
         }
         break;
-    case kChangeBolt:
-        if (index >= 0 && index < MacroBoltData::kFieldCount)
-            out.emplace_back("bolt." + std::to_string(index + 1), tab.bolt.fields[static_cast<size_t>(index)].str());
+    case kChangeBolt: {
+        auto values = tab.bolt.drawingValues();
+        if (index >= 0 && static_cast<size_t>(index) < values.size()) out.push_back(std::move(values[static_cast<size_t>(index)]));
         break;
+    }
     case kChangeArray:
-        if (tab.arrays.isValid(index)) {
-            const auto& a = tab.arrays[index];
-            for (int i = 0; i < DynArrayData::kValueCount; ++i)
-                out.emplace_back(a.name.str() + "." + std::to_string(i + 1), a.values[static_cast<size_t>(i)].str());
-        }
+        if (tab.arrays.isValid(index))
+            for (auto& v : tab.arrays[index].drawingValues()) out.push_back(std::move(v));
         break;
     case kChangeArrayEntry: {
         const int a = index / 1000, e = index % 1000;
