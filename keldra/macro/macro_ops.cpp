@@ -7,6 +7,7 @@
 
 #include "platform/cad/drawing.h"
 #include "keldra/journal.h"
+#include "keldra/kry_files.h"
 #include "keldra/kry_lists.h"
 #include "keldra/kry_settings.h"
 #include "platform/cad/command_line.h"
@@ -259,18 +260,12 @@ void clashDlgClosed(int dialogIndex) { clash().dialogs.erase(dialogIndex); }
 // ---------------------------------------------------------------------------
 
 namespace {
-struct Assembly {
-    const char* name;
-    std::vector<const char*> diameters;
-};
-const std::vector<Assembly>& assemblies() {
-    static const std::vector<Assembly> all = {
-        {"Hex bolt", {"M12", "M16", "M20", "M24", "M27", "M30"}},
-        {"Preloaded set", {"M16", "M20", "M24"}},
-        {"Anchor", {"M20", "M24", "M30"}},
-    };
-    return all;
-}
+// The bolt lists of the library folder: "Bolts\\Assemblies.txt" names one
+// assembly per line; "Bolts\\Diameters.txt" has a row per assembly, its name
+// first and then the diameters it is made in (";" between them). A user
+// extends either file; a missing file is an empty list.
+Kry_String boltsFolder() { return gSettings.libDir() + "Bolts\\"; }
+
 void addDiameters(const Kry_String& assembly, Kry_StringArray& into) {
     Kry_StringArray list;
     GetDiameters(assembly, list);
@@ -281,14 +276,24 @@ void addDiameters(const Kry_String& assembly, Kry_StringArray& into) {
 
 void GetAssemblies(Kry_StringArray& names) {
     names.removeAll();
-    for (const auto& a : assemblies()) names.append(a.name);
+    Kry_StringArray lines;
+    if (!ObjectExportReadFile(boltsFolder() + "Assemblies.txt", lines)) return;
+    for (const auto& line : lines)
+        if (!line.isEmpty() && !names.contains(line, false)) names.append(line);
 }
 
 void GetDiameters(const Kry_String& assembly, Kry_StringArray& diameters) {
     diameters.removeAll();
-    for (const auto& a : assemblies())
-        if (assembly.equal(a.name, false))
-            for (const char* d : a.diameters) diameters.append(d);
+    Kry_String name;
+    Kry_Array<Kry_StringArray> rows;
+    if (assembly.isEmpty() || !readFile(boltsFolder() + "Diameters.txt", name, rows)) return;
+    for (int r = 0; r < rows.length(); ++r) {
+        const Kry_StringArray& row = rows[r];
+        if (row.isEmpty() || !row[0].equal(assembly, false)) continue;
+        for (int i = 1; i < row.length(); ++i)
+            if (!row[i].isEmpty() && !diameters.contains(row[i], false)) diameters.append(row[i]);
+        return;
+    }
 }
 
 void GetMergedDiameters(const MacroData& macro, const Kry_String& moduleName, Kry_StringArray& diameters) {

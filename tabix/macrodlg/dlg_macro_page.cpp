@@ -12,6 +12,8 @@
 #include "tabix/designer/dlg_designer.h"
 #include "tabix/grid/dlg_input_text.h"
 #include "tabix/library/section_pictures.h"
+#include "tabix/macrodlg/dlg_macro_array.h"
+#include "tabix/macrodlg/dlg_macro_pattern.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "ui/controls.h"
@@ -41,9 +43,6 @@ std::unique_ptr<DlgMacroPage> createMacroPage(int kind) {
     if (kind == 2) return std::make_unique<DlgMacroProfPage>();
     return nullptr;
 }
-
-bool RunBoltPatternDlg(DlgMacroPage&, MacroPatternProps&) { return false; }
-bool StartArrayDlg(DynArrayData&, const AcArray<AcDbObjectId>&, const Kry_String&) { return false; }
 
 DlgMacroPage::DlgMacroPage(int templateId, int gridFrameId, std::vector<int> fixedIds)
     : CAcUiDialog(templateId, nullptr), gridFrameId_(gridFrameId), fixedIds_(std::move(fixedIds)) {}
@@ -797,8 +796,9 @@ void DlgMacroPage::derivedDimension(const Kry_DesignerControl& c) {
 void DlgMacroPage::openPatternDialog(int patternIndex) {
     MacroTabData* t = tab();
     if (!t || !t->patterns.isValid(patternIndex)) return;
+    // The dialog applies each change itself through setPattern.
     MacroPatternProps pattern = t->patterns[patternIndex];
-    if (RunBoltPatternDlg(*this, pattern)) setPattern(patternIndex, pattern);
+    RunBoltPatternDlg(*this, patternIndex, pattern);
 }
 
 void DlgMacroPage::setPattern(int patternIndex, const MacroPatternProps& pattern) {

@@ -158,12 +158,6 @@ protected:
 // Private page messages that are answered with 0 and do nothing.
 inline constexpr uint32_t kMacroPageIgnored[] = {0x502, 0x503, 0x509, 0x521};
 
-// Hooks of sub-dialogs that are not built yet; each answers false and
-// changes nothing. The bolt pattern dialog edits one pattern; the array
-// dialog one array of the instances `objectIds`.
-bool RunBoltPatternDlg(DlgMacroPage& page, MacroPatternProps& pattern);
-bool StartArrayDlg(DynArrayData& array, const AcArray<AcDbObjectId>& objectIds, const Kry_String& moduleName);
-
 // The page class for a tab kind: 0, 1, 3 a pattern page, 2 a profile page,
 // anything else none.
 std::unique_ptr<DlgMacroPage> createMacroPage(int kind);

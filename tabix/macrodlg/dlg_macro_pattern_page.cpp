@@ -1,5 +1,7 @@
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
 
+#include "tabix/macrodlg/dlg_macro_bolt_advanced.h"
+
 #include "keldra/kry_settings.h"
 #include "keldra/macro/macro_ops.h"
 #include "tabix/corelib/module_resources.h"
@@ -20,8 +22,6 @@ void fillAndSelect(ui::ComboBox* combo, const Kry_StringArray& items, const Kry_
 }
 
 }  // namespace
-
-bool RunBoltPatternAdvancedDlg(DlgMacroPatternPage&, MacroBoltData&, const Kry_StringArray&) { return false; }
 
 DlgMacroPatternPage::DlgMacroPatternPage() : DlgMacroPage(kTemplate, kGridFrame, {kAssembly, kDiameter, kAdvanced}) {}
 
@@ -125,7 +125,6 @@ void DlgMacroPatternPage::runAdvanced() {
     MacroBoltData bolt = t->bolt;
     Kry_StringArray diameters;
     GetMergedDiameters(o->macroData(), t->moduleName, diameters);
-    ModuleResourceScope scope;
     RunBoltPatternAdvancedDlg(*this, bolt, diameters);
 }
 

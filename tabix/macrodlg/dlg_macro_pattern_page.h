@@ -35,8 +35,3 @@ protected:
 
     CResizer resizer_;
 };
-
-// Hook of the bolt pattern advanced dialog: runs it on `bolt` with the
-// merged diameters under the module's resources. Not built yet: answers
-// false and changes nothing.
-bool RunBoltPatternAdvancedDlg(DlgMacroPatternPage& page, MacroBoltData& bolt, const Kry_StringArray& diameters);

@@ -84,6 +84,7 @@ const std::set<std::string> kRequired = {
     "StartDlgEditConstraints(EditConstrData&)",
     "EndDlgEditConstraints()",
     "StartEditProfCutsDlg(DlgProfCutsData&)",
+    "StartArrayDlg(DynArrayData&, AcArray<AcDbObjectId> const&, Kry_String const&)",
     "startGridDialog(Kry_StringArray const&, Kry_StringArray const&, std::vector<Kry_StringArray, std::allocator<Kry_StringArray> >&, bool, Kry_String const&, Kry_String const&)",
     // The spreadsheet entries and the designer's functions.
     "EvaluateTabix()",

@@ -102,6 +102,8 @@ protected:
         temp = test_support::makeDesignerLibrary("macropages_test");
         ASSERT_FALSE(temp.empty());
         root = getDesignerRootFolder().str();
+        // The sample library's bolt lists: assemblies and their diameters.
+        std::filesystem::copy(ARDOVAN_SOURCE_DIR "/examples/library/Bolts", temp + "/drives/c/lib/Bolts");
         cad::drawing().clear();
         clearJournal();
         cad::clearTranscript();
