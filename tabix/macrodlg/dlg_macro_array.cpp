@@ -77,6 +77,7 @@ void DlgMacroArray::load() {
     entryGrid.setCheckBoxColumn(2, true, true);
     entryGrid.setColumnBools(2, flags);
     entryGrid.linkCheckBoxColumns(2, 3);
+    entryGrid.relayout();
     arrangeByKind();
 }
 

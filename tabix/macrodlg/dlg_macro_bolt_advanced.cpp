@@ -111,6 +111,7 @@ void DlgMacroBoltAdvanced::load() {
     holeColumns.setCheckBoxColumn(1, false, false);
     holeColumns.setColumnBools(1, flags);
     holeColumns.linkCheckBoxColumns(1, 2);
+    holeColumns.relayout();
 
     if (slottedHoles) {
         const int selected = slottedHoles->curSel();

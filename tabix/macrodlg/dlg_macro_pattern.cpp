@@ -61,6 +61,8 @@ void DlgMacroPattern::load() {
     loadDirection(1);
     const DirectionIds& c = kDirection2;
     for (int id : {c.option, c.label, c.kind, c.countCheck, c.count, c.valueLabel, c.value}) EnDisCtrl(this, id, two);
+    enableCount(0);
+    if (two) enableCount(1);
     for (int i = 0; i < 4; ++i)
         if (auto* box = itemAs<ui::Button>(kOptionIds[i])) box->setCheck(toCheck(pattern.options[size_t(i)]));
     EnDisCtrl(this, kOptionIds[0], two);
@@ -79,7 +81,6 @@ void DlgMacroPattern::loadDirection(int direction) {
     setItemText(c.value, dir.value2.str());
     if (auto* box = itemAs<ui::Button>(c.option))
         box->setCheck(dir.option ? ui::CheckState::checked : ui::CheckState::unchecked);
-    if (direction == 0 || pattern.twoDirections()) enableCount(direction);
 }
 
 void DlgMacroPattern::fillGrid(int direction) {
@@ -89,6 +90,7 @@ void DlgMacroPattern::fillGrid(int direction) {
     grid.setRowCount(distances.length());
     grid.setComboColumn(1, Kry_StringArray{dialString(1359), dialString(695)}, true);
     grid.setColumnTexts(1, distances, false);
+    grid.relayout();
 }
 
 void DlgMacroPattern::store() {

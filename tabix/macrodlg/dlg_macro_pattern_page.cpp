@@ -134,7 +134,10 @@ void DlgMacroPatternPage::setBoltData(MacroBoltData& bolt) {
     if (!t || !o) return;
     const MacroTabData before = *t;
     // The page's control ids stay: the dialog edits values only.
-    t->bolt.fields = bolt.fields;
+    MacroBoltData updated = bolt;
+    updated.fieldCtrls = t->bolt.fieldCtrls;
+    updated.advancedCtrl = t->bolt.advancedCtrl;
+    t->bolt = updated;
     o->liveUpdate(this, t->moduleName, before, *t);
     if (MacroTabData* after = tab()) bolt = after->bolt;
 }

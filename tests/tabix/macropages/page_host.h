@@ -104,6 +104,9 @@ protected:
         root = getDesignerRootFolder().str();
         // The sample library's bolt lists: assemblies and their diameters.
         std::filesystem::copy(ARDOVAN_SOURCE_DIR "/examples/library/Bolts", temp + "/drives/c/lib/Bolts");
+        // The installation's pictures, which the bolt dialogs show.
+        std::filesystem::create_directories(temp + "/drives/c/kry");
+        std::filesystem::copy(ARDOVAN_SOURCE_DIR "/examples/installation/icons", temp + "/drives/c/kry/icons");
         cad::drawing().clear();
         clearJournal();
         cad::clearTranscript();

@@ -1,0 +1,473 @@
+// The bolt pattern, bolt pattern advanced and array dialogs, each opened from
+// a real value page as a person opens it, driven through the window layer,
+// and checked by what reached the host's drawing and the journal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keldra/dialogs/dlg_size.h"
+#include "page_host.h"
+#include "tabix/macrodlg/dlg_macro_array.h"
+#include "tabix/macrodlg/dlg_macro_bolt_advanced.h"
+#include "tabix/macrodlg/dlg_macro_pattern.h"
+#include "tabix/macrodlg/dlg_macro_pattern_page.h"
+#include "ui/controls.h"
+#include "ui/testing/driver.h"
+
+namespace {
+
+using ui::testing::Driver;
+constexpr int kFirst = DlgMacroPage::kFirstTemplateId;
+
+class SubDialogs : public PagesFolder {
+protected:
+    template <class T>
+    static T* in(ui::Window& w, int id) {
+        return Driver::findAs<T>(w, id);
+    }
+    void retype(ui::Window& w, int id, const std::string& text) {
+        auto* edit = in<ui::Edit>(w, id);
+        ASSERT_NE(edit, nullptr) << id;
+        ASSERT_TRUE(driver.click(*edit));
+        edit->setSelection(0, -1);
+        ASSERT_TRUE(driver.type(text));
+    }
+    static bool enabled(ui::Window& w, int id) {
+        ui::Window* c = Driver::find(w, id);
+        return c && c->isEnabled();
+    }
+    static bool shown(ui::Window& w, int id) {
+        ui::Window* c = Driver::find(w, id);
+        return c && c->isVisible();
+    }
+    // Every shown control lies inside the client area and none covers
+    // another (a group box only frames what lies in it); the picture goes to
+    // the build folder for a person to look at.
+    static void expectTidyLayout(ui::Window& w, const std::string& name) {
+        const ui::Rect client = w.clientRect();
+        std::vector<ui::Window*> shownControls;
+        for (ui::Window* c : w.children()) {
+            if (!c->isVisible()) continue;
+            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
+            auto* button = dynamic_cast<ui::Button*>(c);
+            if (button && button->kind() == ui::style::button::groupBox) continue;
+            shownControls.push_back(c);
+        }
+        for (size_t i = 0; i < shownControls.size(); ++i)
+            for (size_t j = i + 1; j < shownControls.size(); ++j)
+                EXPECT_TRUE(shownControls[i]->rect().intersect(shownControls[j]->rect()).isEmpty())
+                    << name << ": controls " << shownControls[i]->id() << " and " << shownControls[j]->id() << " overlap";
+        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
+    }
+    Driver driver;
+};
+
+// ---------------------------------------------------------------------------
+// Bolt pattern dialog
+// ---------------------------------------------------------------------------
+
+MacroPatternProps twoDirectionPattern() {
+    MacroPatternProps p;
+    p.name = "Rows";
+    p.value = "70 2*80";
+    p.count = "3";
+    p.layout = 2;
+    p.directions[0].count = "3";
+    p.directions[0].distances = Kry_StringArray{"70", "80"};
+    p.directions[0].kind = 1;
+    p.directions[1].count = "2";
+    p.directions[1].countOn = 0;
+    p.directions[1].distances = Kry_StringArray{"100"};
+    p.directions[1].kind = -1;
+    p.options = {1, 0, 1, 1};
+    return p;
+}
+
+class PatternDialog : public SubDialogs {
+protected:
+    // A value tab whose template has the pattern's "..." button.
+    void openWith(const MacroPatternProps& p) {
+        MacroTabData t;
+        t.kind = 0;
+        t.moduleName = "Plate";
+        t.caption = "Plate";
+        t.patterns.append(p);
+        t.templateFile = putTemplate("Pattern", {{6, 0.1, 0.1, 0.3, 0.2, "Rows", ""}});
+        openHost({t});
+    }
+    void runDialog(const std::function<void(ui::Window&)>& steps) {
+        bool opened = false;
+        driver.onDialog(DlgMacroPattern::kTemplateId, [&](ui::Window& w) {
+            opened = true;
+            steps(w);
+        });
+        auto* button = control<ui::Button>(kFirst);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(driver.click(*button));
+        ASSERT_TRUE(opened);
+    }
+};
+
+TEST_F(PatternDialog, EachChangeReachesTheDrawingAtOnceAndEscapeKeepsIt) {
+    openWith(twoDirectionPattern());
+    runDialog([&](ui::Window& w) {
+        // Loaded: both halves, the mixed kind as the fourth entry, the count
+        // field of the unchecked second count disabled.
+        EXPECT_EQ(in<ui::ComboBox>(w, 1279)->curSel(), 1);
+        EXPECT_EQ(in<ui::ComboBox>(w, 1281)->curSel(), 3);
+        EXPECT_TRUE(enabled(w, 1264));
+        EXPECT_FALSE(enabled(w, 1267));
+        EXPECT_FALSE(enabled(w, 1276)) << "the spacing option is off";
+        expectTidyLayout(w, "bolt_pattern_dialog");
+        retype(w, 1264, "5");
+        EXPECT_EQ(property("Plate.Rows.dir1.count"), "5");
+        // The second count switched on opens its field.
+        ASSERT_TRUE(driver.check(*in<ui::Button>(w, 1360), ui::CheckState::checked));
+        EXPECT_TRUE(enabled(w, 1267));
+        EXPECT_EQ(property("Plate.Rows.dir2.countOn"), "1");
+        ASSERT_TRUE(driver.check(*in<ui::Button>(w, 1274), ui::CheckState::checked));
+        EXPECT_TRUE(enabled(w, 1276));
+        EXPECT_EQ(property("Plate.Rows.option2"), "1");
+        // A distance typed into the left grid is read back as its text.
+        auto& grid = static_cast<DlgMacroPattern&>(w).grids[0];
+        ASSERT_TRUE(driver.clickAt(grid, grid.cellRect(1, 2).center()));
+        ASSERT_TRUE(driver.type("85"));
+        ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+        EXPECT_EQ(property("Plate.Rows.dir1.distances"), "70;85");
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    });
+    const MacroPatternProps& p = tab().patterns[0];
+    EXPECT_EQ(p.directions[0].count, "5");
+    EXPECT_EQ(p.directions[1].kind, -1) << "the mixed entry is stored as -1";
+    EXPECT_EQ(p.directions[0].distances, (Kry_StringArray{"70", "85"}));
+    EXPECT_EQ(property("Plate.Rows.dir2.kind"), "-1");
+}
+
+TEST_F(PatternDialog, AOneDirectionPatternKeepsItsSecondHalfAndItsOptions) {
+    MacroPatternProps p = twoDirectionPattern();
+    p.layout = 1;
+    p.options = {1, -1, 0, 0};
+    openWith(p);
+    runDialog([&](ui::Window& w) {
+        for (int id : {1361, 1280, 1281, 1360, 1267, 1268, 1269, 1273, 1274, 1276, 1277})
+            EXPECT_FALSE(enabled(w, id)) << id;
+        EXPECT_TRUE(enabled(w, 1358)) << "the right-hand distances stay editable";
+        EXPECT_EQ(in<ui::Button>(w, 1274)->check(), ui::CheckState::indeterminate) << "loaded, only disabled";
+        // A mixed count keeps its field enabled.
+        ASSERT_TRUE(driver.check(*in<ui::Button>(w, 1356), ui::CheckState::indeterminate));
+        EXPECT_TRUE(enabled(w, 1264));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    const MacroPatternProps& after = tab().patterns[0];
+    EXPECT_EQ(after.directions[0].countOn, -1);
+    EXPECT_EQ(after.directions[1], p.directions[1]) << "direction 2 is stored only for two directions";
+    EXPECT_EQ(after.options[0], 1);
+    EXPECT_EQ(after.options[1], -1);
+    EXPECT_EQ(property("Plate.Rows.dir1.countOn"), "-1");
+}
+
+TEST_F(PatternDialog, ApplyAfterThePageHasGoneChangesNothing) {
+    openWith(twoDirectionPattern());
+    DlgMacroPattern dialog;
+    dialog.pageWindow = ui::WindowHandle();  // no page
+    dialog.patternIndex = 0;
+    dialog.pattern = twoDirectionPattern();
+    dialog.initialised = true;
+    clearJournal();
+    dialog.apply();
+    EXPECT_TRUE(journalLines().empty());
+    // An index outside the tab's patterns is no change either.
+    dialog.pageWindow = page().handle();
+    dialog.patternIndex = 7;
+    dialog.apply();
+    EXPECT_TRUE(journalLines().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Bolt pattern advanced dialog
+// ---------------------------------------------------------------------------
+
+MacroTabData boltTab() {
+    MacroTabData t;
+    t.kind = 1;
+    t.moduleName = "Bolts";
+    t.caption = "Bolts";
+    MacroPatternProps p;
+    p.name = "Rows";
+    p.value = "70";
+    p.count = "2";
+    t.patterns.append(p);
+    MacroBoltData& b = t.bolt;
+    b.assembly() = "Hex bolt";
+    b.diameter() = "M20";
+    b.holeTolerance = "2";
+    b.penetrationLength = "10";
+    b.addedLength = "5";
+    b.inWorkshop = 2;
+    b.washer2 = -1;
+    b.optionAvailable = 1;
+    MacroSlottedHole first;
+    first.active = 1;
+    first.length = "30";
+    first.radius = "11";
+    first.kind = -1;
+    MacroSlottedHole second;
+    second.active = 0;
+    second.length = "0";
+    t.bolt.slottedHoles.append(first);
+    t.bolt.slottedHoles.append(second);
+    b.holeColumnNames = Kry_StringArray{"A", "B"};
+    b.holeColumnFlags = {true, false};
+    return t;
+}
+
+class BoltAdvancedDialog : public SubDialogs {
+protected:
+    void runDialog(const std::function<void(ui::Window&)>& steps) {
+        bool opened = false;
+        driver.onDialog(DlgMacroBoltAdvanced::kTemplateId, [&](ui::Window& w) {
+            opened = true;
+            steps(w);
+        });
+        auto* button = control<ui::Button>(DlgMacroPatternPage::kAdvanced);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(driver.click(*button));
+        ASSERT_TRUE(opened);
+    }
+};
+
+TEST_F(BoltAdvancedDialog, LoadsTheBoltAndAppliesEveryClick) {
+    openHost({boltTab()});
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroBoltAdvanced&>(w);
+        EXPECT_EQ(in<ui::ComboBox>(w, 1091)->text(), "Hex bolt");
+        EXPECT_EQ(in<ui::ComboBox>(w, 1092)->text(), "M20");
+        EXPECT_EQ(d.itemText(1103), "10");
+        EXPECT_EQ(in<ui::Button>(w, 1095)->check(), ui::CheckState::indeterminate);
+        EXPECT_TRUE(enabled(w, 1343));
+        EXPECT_EQ(d.itemText(1344), dialString(997).str());
+        // The washer without a part is disabled; the first slot is shown with
+        // its unset kind on the last entry.
+        EXPECT_FALSE(d.partBoxes[3].button()->isEnabled());
+        ASSERT_NE(d.slottedHoles, nullptr);
+        EXPECT_EQ(d.slottedHoles->count(), 2);
+        EXPECT_EQ(d.slottedHoles->itemText(1), dialString(999).str() + " nr: 2");
+        EXPECT_TRUE(d.slottedHoles->GetCheck(0));
+        EXPECT_EQ(in<ui::ComboBox>(w, 1324)->curSel(), 2);
+        EXPECT_EQ(d.itemText(1118), "30");
+        expectTidyLayout(w, "bolt_pattern_advanced_dialog");
+        // A click on the mixed box leaves two states only.
+        ASSERT_TRUE(driver.click(*in<ui::Button>(w, 1095)));
+        EXPECT_EQ(property("Bolts.bolt.inWorkshop"), "0");
+        EXPECT_EQ(property("Bolts.bolt.slot1.kind"), "2");
+        ASSERT_TRUE(driver.click(*in<ui::Button>(w, 1095)));
+        EXPECT_EQ(property("Bolts.bolt.inWorkshop"), "1");
+        // The label of nut 1 toggles its box.
+        const bool nut1 = d.partBoxes[1].isChecked();
+        ASSERT_TRUE(driver.click(*Driver::find(w, 8669)));
+        EXPECT_EQ(d.partBoxes[1].isChecked(), !nut1);
+        EXPECT_EQ(property("Bolts.bolt.nut1"), nut1 ? "0" : "1");
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(tab().bolt.inWorkshop, 1);
+    EXPECT_EQ(tab().bolt.washer2, -1) << "a part the assembly lacks stays -1";
+    EXPECT_EQ(tab().bolt.slottedHoles[0].kind, 2);
+    EXPECT_EQ(readDlgSizeStore().sizes.count(DlgMacroBoltAdvanced::kSizeKey), 1u);
+}
+
+TEST_F(BoltAdvancedDialog, AnActiveSlotWithoutLengthIsRefusedWithItsNumber) {
+    MacroTabData t = boltTab();
+    t.bolt.slottedHoles[1].active = 2;  // mixed: validated as well
+    openHost({t});
+    std::string message;
+    driver.onMessageBox("Ongeldige waarde", [&](const ui::MessageBoxRequest& r) {
+        message = r.text;
+        EXPECT_EQ(r.icon, ui::MessageBoxIcon::warning);
+        return ui::id::ok;
+    });
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroBoltAdvanced&>(w);
+        ASSERT_TRUE(driver.choose(*d.slottedHoles, 1));
+        // The mixed hole can be mended: its fields are open.
+        EXPECT_TRUE(enabled(w, 1118));
+        EXPECT_TRUE(enabled(w, 1119));
+        clearJournal();
+        ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+        EXPECT_EQ(message, dialString(1000).str() + " 2 " + dialString(1001).str() + "\n\n" + dialString(888).str() + ".");
+        EXPECT_TRUE(journalLines().empty()) << "a refused value reaches nothing";
+        EXPECT_TRUE(w.isLive()) << "Enter does not close the dialog";
+        // Mended, Enter applies and the dialog stays.
+        retype(w, 1118, "25");
+        retype(w, 1119, "9");
+        message.clear();
+        ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+        EXPECT_TRUE(message.empty());
+        EXPECT_EQ(property("Bolts.bolt.slot2.length"), "25");
+        EXPECT_FALSE(d.hasEnded());
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(tab().bolt.slottedHoles[1].radius, "9");
+}
+
+TEST_F(BoltAdvancedDialog, HoleColumnNamesAreEditableOnlyWhileTheirBoxIsSet) {
+    openHost({boltTab()});
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroBoltAdvanced&>(w);
+        Kry_Spread& g = d.holeColumns;
+        EXPECT_EQ(g.rowCount(), 2);
+        EXPECT_FALSE(g.ssGetLock(2, 1));
+        EXPECT_TRUE(g.ssGetLock(2, 2)) << "column B is not used";
+        ASSERT_TRUE(driver.clickAt(g, g.cellRect(1, 2).center()));
+        EXPECT_FALSE(g.ssGetLock(2, 2));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(tab().bolt.holeColumnFlags, (std::vector<bool>{true, true}));
+    EXPECT_EQ(property("Bolts.bolt.holeColumns"), "+A;+B");
+}
+
+TEST_F(BoltAdvancedDialog, ABoltWithoutSlottedHolesStoresNoSlot) {
+    MacroTabData t = boltTab();
+    t.bolt.slottedHoles.removeAll();
+    openHost({t});
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroBoltAdvanced&>(w);
+        EXPECT_EQ(d.slottedHoles->count(), 0);
+        EXPECT_EQ(d.currentSlot, -1);
+        retype(w, 1118, "40");
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_TRUE(tab().bolt.slottedHoles.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Array dialog
+// ---------------------------------------------------------------------------
+
+DynArrayData listArray() {
+    DynArrayData a;
+    a.name = "Ribs";
+    a.title = "Stiffeners";
+    a.module = "Stiffener";
+    a.layout = 2;
+    a.values = {"4", "100", "0", "20", "30"};
+    a.kindOneValue = "75";
+    a.dimNames = {"Width", "Length", ""};
+    DynArrayEntry e(1, "40");
+    e.action = 0;
+    e.flag = true;
+    e.name = "first";
+    a.entries.append(e);
+    DynArrayEntry f(2, "45");
+    f.flag = false;
+    f.name = "second";
+    a.entries.append(f);
+    return a;
+}
+
+class ArrayDialog : public SubDialogs {
+protected:
+    void openWith(const DynArrayData& a) {
+        MacroTabData t;
+        t.kind = 3;
+        t.moduleName = "Ribs";
+        t.caption = "Ribs";
+        t.cells.append(cell("Width", "200", 1));
+        t.cells.append(cell("Length", "300", 1));
+        t.arrays.append(a);
+        t.templateFile = putTemplate("Array", {{24, 0.1, 0.1, 0.4, 0.2, "Ribs", ""}});
+        openHost({t});
+        // The instance's numbers, as the core library keeps them.
+        cad::drawing().setProperty(instance, "Ribs.Width", "200");
+        cad::drawing().setProperty(instance, "Ribs.Length", "300");
+        cad::drawing().setProperty(instance, "Ribs.Weld", "a5");
+    }
+    void runDialog(const std::function<void(ui::Window&)>& steps) {
+        bool opened = false;
+        driver.onDialog(DlgMacroArray::kTemplateId, [&](ui::Window& w) {
+            opened = true;
+            steps(w);
+        });
+        auto* button = control<ui::Button>(kFirst);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(driver.click(*button));
+        ASSERT_TRUE(opened);
+    }
+};
+
+TEST_F(ArrayDialog, KindsShowTheirGroupsAndAKindChangeKeepsTheEntries) {
+    openWith(listArray());
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroArray&>(w);
+        EXPECT_EQ(d.text(), dialString(1056).str() + " (Stiffeners)");
+        EXPECT_EQ(in<ui::ComboBox>(w, 1345)->text(), "Stiffener");
+        // Kind 2: dimensions, entries; no kind-1 value.
+        EXPECT_TRUE(shown(w, 1347));
+        EXPECT_TRUE(shown(w, 1196));
+        EXPECT_FALSE(shown(w, 1011));
+        EXPECT_EQ(d.itemText(1131), dialString(1076).str());
+        expectTidyLayout(w, "array_dialog");
+        // The dimension combos offer the module's numbers only.
+        auto* first = in<ui::ComboBox>(w, 1347);
+        EXPECT_EQ(first->count(), 2);
+        EXPECT_EQ(first->text(), "Width");
+        // An entry whose flag is off cannot have its name edited.
+        EXPECT_TRUE(d.entryGrid.ssGetLock(3, 2));
+        EXPECT_FALSE(d.entryGrid.ssGetLock(3, 1));
+        ASSERT_TRUE(driver.choose(*in<ui::ComboBox>(w, 1005), 1));
+        EXPECT_FALSE(shown(w, 1347));
+        EXPECT_FALSE(shown(w, 1351));
+        EXPECT_FALSE(shown(w, 1196));
+        EXPECT_TRUE(shown(w, 1011));
+        EXPECT_EQ(d.itemText(1011), "75") << "the kind-1 value survives the switch";
+        expectTidyLayout(w, "array_dialog_kind1");
+        ASSERT_TRUE(driver.choose(*in<ui::ComboBox>(w, 1005), 3));
+        EXPECT_FALSE(shown(w, 1347));
+        EXPECT_TRUE(shown(w, 1351));
+        EXPECT_EQ(d.itemText(1131), dialString(1077).str());
+        ASSERT_TRUE(driver.choose(*in<ui::ComboBox>(w, 1005), 1));
+        retype(w, 1003, "120");
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    const DynArrayData& a = tab().arrays[0];
+    EXPECT_EQ(a.layout, 1);
+    EXPECT_EQ(a.kindOneValue, "75");
+    EXPECT_EQ(a.values[1], "120");
+    EXPECT_EQ(a.entries.length(), 2) << "hidden entries stay in the data";
+    EXPECT_EQ(a.entries[0].name, "first");
+    EXPECT_EQ(property("Ribs.Ribs.2"), "120");
+    EXPECT_EQ(property("Ribs.Ribs.kind"), "1");
+}
+
+TEST_F(ArrayDialog, TheEntryActionOfTheActiveRowSurvivesOk) {
+    DynArrayData a = listArray();
+    a.entries.removeLast();
+    openWith(a);
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroArray&>(w);
+        ASSERT_TRUE(driver.clickAt(d.entryGrid, d.entryGrid.cellRect(3, 1).center()));
+        ASSERT_TRUE(driver.click(w, DlgMacroArray::kEntryAction));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(tab().arrays[0].entries[0].action, 1);
+    EXPECT_EQ(property("Ribs.Ribs#1.action"), "1");
+}
+
+TEST_F(ArrayDialog, CancelAndEscapeLeaveTheArrayAndAMixedKindStaysMixed) {
+    DynArrayData a = listArray();
+    a.layout = -1;
+    a.option = -1;
+    openWith(a);
+    runDialog([&](ui::Window& w) {
+        EXPECT_EQ(in<ui::ComboBox>(w, 1005)->curSel(), 4);
+        EXPECT_EQ(in<ui::Button>(w, 1346)->check(), ui::CheckState::indeterminate);
+        retype(w, 1002, "9");
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    });
+    EXPECT_EQ(tab().arrays[0].drawingValues(), a.drawingValues());
+    clearJournal();
+    runDialog([&](ui::Window& w) { ASSERT_TRUE(driver.click(w, ui::id::ok)); });
+    EXPECT_EQ(tab().arrays[0].layout, -1);
+    EXPECT_EQ(tab().arrays[0].option, -1);
+}
+
+}  // namespace
