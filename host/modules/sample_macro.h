@@ -13,9 +13,23 @@
 //   i nrOfCells<t>; per cell c: i cellType<t>_<c>, s cellLabel<t>_<c>,
 //     s cellValue<t>_<c>, i cellReadOnly<t>_<c>
 //   i nrOfPatterns<t>; s patternName/patternValue/patternCount<t>_<p>
-//   s boltAssembly<t>, boltDiameter<t>
-//   i nrOfArrays<t>; s arrayName<t>_<a>, i arrayLayout<t>_<a>,
-//     s arrayValue<t>_<a>_<k> (k 0 to 4)
+//     and its layout: i patternLayout<t>_<p> (1 or 2), i patternOption<t>_<p>_<k>
+//     (k 1 to 4), per direction d (1, 2): i patternKind/patternCountOn/
+//     patternOpt<t>_<p>_<d>, s patternDirCount/patternValue2<t>_<p>_<d>,
+//     s patternDistances<t>_<p>_<d> (";" between the distances)
+//   s boltAssembly<t>, boltDiameter<t>, boltHoleTolerance<t>,
+//     boltPenetrationLength<t>, boltAddedLength<t>; i boltInWorkshop<t>,
+//     boltCountersunk<t>, boltFlipOrientation<t>, boltTapped<t>, boltNut1<t>,
+//     boltNut2<t>, boltWasher1<t>, boltWasher2<t>, boltWashers<t>,
+//     boltOptionAvailable<t>, boltOption<t>; s boltHoleColumns<t> ("+name" a
+//     used column, "-name" one not used, ";" between); i nrOfSlots<t>; per
+//     slotted hole s: i slotActive/slotKind<t>_<s>, s slotValue/slotLength/
+//     slotRadius/slotAngle<t>_<s>
+//   i nrOfArrays<t>; s arrayName<t>_<a>, i arrayLayout<t>_<a> (the kind),
+//     s arrayValue<t>_<a>_<k> (k 0 to 4), s arrayModule/arrayTitle/
+//     arrayKindOneValue<t>_<a>, s arrayDim<t>_<a>_<k> (k 0 to 2),
+//     i arrayOption<t>_<a>; i nrOfEntries<t>_<a>; per entry e: i entryNumber/
+//     entryAction/entryFlag<t>_<a>_<e>, s entryValue/entryName<t>_<a>_<e>
 //   i nrOfCuts<t>; s cutName<t>_<c>, i cutType<t>_<c>
 //   i nrOfProfiles<t>; s profGroup<t>_<p>, s profSection<t>_<p>
 //
@@ -55,6 +69,60 @@ inline Kry_StringArray entries(const Kry_PropertiesList& list, const std::string
     return joined.isEmpty() ? Kry_StringArray{} : strToArr(joined, ';');
 }
 
+inline bool readSampleBolt(const Kry_PropertiesList& list, const std::string& s, MacroBoltData& bolt) {
+    bolt.holeTolerance = text(list, "boltHoleTolerance" + s);
+    bolt.penetrationLength = text(list, "boltPenetrationLength" + s);
+    bolt.addedLength = text(list, "boltAddedLength" + s);
+    bolt.inWorkshop = number(list, "boltInWorkshop" + s);
+    bolt.countersunk = number(list, "boltCountersunk" + s);
+    bolt.flipOrientation = number(list, "boltFlipOrientation" + s);
+    bolt.tapped = number(list, "boltTapped" + s);
+    bolt.nut1 = number(list, "boltNut1" + s, 1);
+    bolt.nut2 = number(list, "boltNut2" + s);
+    bolt.washer1 = number(list, "boltWasher1" + s, 1);
+    bolt.washer2 = number(list, "boltWasher2" + s);
+    bolt.washers = number(list, "boltWashers" + s);
+    bolt.optionAvailable = number(list, "boltOptionAvailable" + s);
+    bolt.option = number(list, "boltOption" + s);
+    for (const auto& column : entries(list, "boltHoleColumns" + s)) {
+        bolt.holeColumnFlags.push_back(column.startsWith("+"));
+        bolt.holeColumnNames.append(column.startsWith("+") || column.startsWith("-") ? column.mid(1) : column);
+    }
+    int n = 0;
+    if (!count(list, "nrOfSlots" + s, n)) return false;
+    for (int h = 0; h < n; ++h) {
+        const std::string k = s + "_" + std::to_string(h);
+        MacroSlottedHole hole;
+        hole.active = number(list, "slotActive" + k);
+        hole.kind = number(list, "slotKind" + k, -1);
+        hole.value = text(list, "slotValue" + k);
+        hole.length = text(list, "slotLength" + k);
+        hole.radius = text(list, "slotRadius" + k);
+        hole.angle = text(list, "slotAngle" + k);
+        bolt.slottedHoles.append(hole);
+    }
+    return true;
+}
+
+inline bool readSampleArrayDetails(const Kry_PropertiesList& list, const std::string& k, DynArrayData& array) {
+    array.module = text(list, "arrayModule" + k);
+    array.title = text(list, "arrayTitle" + k);
+    array.kindOneValue = text(list, "arrayKindOneValue" + k);
+    for (int d = 0; d < 3; ++d) array.dimNames[size_t(d)] = text(list, "arrayDim" + k + "_" + std::to_string(d));
+    array.option = number(list, "arrayOption" + k);
+    int n = 0;
+    if (!count(list, "nrOfEntries" + k, n)) return false;
+    for (int e = 0; e < n; ++e) {
+        const std::string ke = k + "_" + std::to_string(e);
+        DynArrayEntry entry(number(list, "entryNumber" + ke, e + 1), text(list, "entryValue" + ke));
+        entry.action = number(list, "entryAction" + ke);
+        entry.flag = number(list, "entryFlag" + ke) != 0;
+        entry.name = text(list, "entryName" + ke);
+        array.entries.append(entry);
+    }
+    return true;
+}
+
 // False for a count out of range; `macro` then holds what was read.
 inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
     macro.macroName = text(list, "macroName");
@@ -92,10 +160,23 @@ inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
             pattern.name = text(list, "patternName" + k);
             pattern.value = text(list, "patternValue" + k);
             pattern.count = text(list, "patternCount" + k);
+            pattern.layout = number(list, "patternLayout" + k, 1);
+            for (int o = 0; o < 4; ++o) pattern.options[size_t(o)] = number(list, "patternOption" + k + "_" + std::to_string(o + 1));
+            for (int d = 0; d < 2; ++d) {
+                const std::string kd = k + "_" + std::to_string(d + 1);
+                MacroPatternDirection& dir = pattern.directions[size_t(d)];
+                dir.kind = number(list, "patternKind" + kd);
+                dir.countOn = number(list, "patternCountOn" + kd, 1);
+                dir.option = number(list, "patternOpt" + kd) != 0;
+                dir.count = text(list, "patternDirCount" + kd);
+                dir.value2 = text(list, "patternValue2" + kd);
+                dir.distances = entries(list, "patternDistances" + kd);
+            }
             tab.patterns.append(pattern);
         }
         tab.bolt.assembly() = text(list, "boltAssembly" + s);
         tab.bolt.diameter() = text(list, "boltDiameter" + s);
+        if (!readSampleBolt(list, s, tab.bolt)) return false;
         if (!count(list, "nrOfArrays" + s, n)) return false;
         for (int a = 0; a < n; ++a) {
             const std::string k = s + "_" + std::to_string(a);
@@ -104,6 +185,7 @@ inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
             array.layout = number(list, "arrayLayout" + k);
             for (int v = 0; v < DynArrayData::kValueCount; ++v)
                 array.values[size_t(v)] = text(list, "arrayValue" + k + "_" + std::to_string(v));
+            if (!readSampleArrayDetails(list, k, array)) return false;
             tab.arrays.append(array);
         }
         if (!count(list, "nrOfCuts" + s, n)) return false;

@@ -327,11 +327,15 @@ void DlgMacro::liveUpdate(ui::Window* pageWindow, const Kry_String& moduleName, 
 }
 
 void DlgMacro::refreshAll(bool rememberFocusFirst) {
-    if (rememberFocusFirst)
+    // A change applied from a sub-dialog (bolt pattern, array, ...) leaves
+    // the focus in that dialog and the page's focus memory as it was.
+    ui::Window* focus = ui::desktop().focus();
+    const bool focusElsewhere = focus && focus->topLevel() != this;
+    if (rememberFocusFirst && !focusElsewhere)
         if (DlgMacroPage* last = page(currentPage_)) last->rememberFocus();
     for (DlgMacroPage* p : pages_)
         if (p) p->refresh();
-    if (DlgMacroPage* shown = selectedPage()) shown->showAgain();
+    if (DlgMacroPage* shown = selectedPage(); shown && !focusElsewhere) shown->showAgain();
     setClashButton();
 }
 

@@ -1,0 +1,65 @@
+// The sample library's macros read through the reader the host's core-library
+// module uses, with what the bolt, pattern and array dialogs show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/modules/sample_macro.h"
+#include "platform/files/files.h"
+
+namespace {
+
+const std::string kMacros = ARDOVAN_SOURCE_DIR "/examples/library/Macros/";
+
+MacroData read(const std::string& name) {
+    MacroData macro;
+    EXPECT_TRUE(sample::readSampleMacro(Kry_String(files::toSystem(kMacros + name + ".mac")), macro)) << name;
+    return macro;
+}
+
+TEST(SampleMacros, EveryFileReads) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kMacros)) {
+        MacroData macro;
+        EXPECT_TRUE(sample::readSampleMacro(Kry_String(files::toSystem(entry.path().string())), macro))
+            << entry.path();
+        EXPECT_FALSE(macro.tabs.isEmpty()) << entry.path();
+        ++files;
+    }
+    EXPECT_GE(files, 3);
+}
+
+TEST(SampleMacros, TheSpliceCarriesTwoDirectionPatternsAndSlottedHoles) {
+    const MacroData macro = read("Splice Plate");
+    ASSERT_GE(macro.tabs.length(), 1);
+    const MacroTabData& bolts = macro.tabs[0];
+    ASSERT_EQ(bolts.patterns.length(), 2);
+    const MacroPatternProps& vertical = bolts.patterns[0];
+    EXPECT_TRUE(vertical.twoDirections());
+    EXPECT_EQ(vertical.directions[0].distances, (Kry_StringArray{"60", "75", "75"}));
+    EXPECT_EQ(vertical.directions[1].kind, 1);
+    EXPECT_EQ(vertical.options[1], 1);
+    EXPECT_FALSE(bolts.patterns[1].twoDirections());
+    const MacroBoltData& bolt = bolts.bolt;
+    EXPECT_EQ(bolt.assembly(), "Hex bolt");
+    EXPECT_EQ(bolt.washers, -1);
+    EXPECT_EQ(bolt.holeColumnNames, (Kry_StringArray{"A", "B", "C"}));
+    EXPECT_EQ(bolt.holeColumnFlags, (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(bolt.slottedHoles.length(), 2);
+    EXPECT_EQ(bolt.slottedHoles[0].kind, 1);
+    EXPECT_EQ(bolt.slottedHoles[1].kind, -1);
+}
+
+TEST(SampleMacros, TheStiffenedPlateArrayHasEntries) {
+    const MacroData macro = read("Stiffened Plate");
+    ASSERT_GE(macro.tabs.length(), 1);
+    ASSERT_EQ(macro.tabs[0].arrays.length(), 1);
+    const DynArrayData& array = macro.tabs[0].arrays[0];
+    EXPECT_EQ(array.module, "Stiffener Array");
+    ASSERT_EQ(array.entries.length(), 3);
+    EXPECT_EQ(array.entries[1].action, 1);
+    EXPECT_EQ(array.entries[2].name, "Far edge");
+    EXPECT_FALSE(array.entries[2].flag);
+}
+
+}  // namespace
