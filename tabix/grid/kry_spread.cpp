@@ -543,9 +543,18 @@ bool Kry_Spread::getColumnBools(int col, std::vector<bool>& bools) const {
 
 bool Kry_Spread::setColumnIndices(int col, const std::vector<int>& ints) {
     if (!created) return false;
+    // An index names an item of the row's combo box: one beyond its items
+    // (or below 0) is written as 0. A cell without items is bounded by the
+    // row count.
     Kry_StringArray texts;
-    int rows = rowCount();
-    for (int v : ints) texts.append(Kry_String(v < 0 || v > rows ? 0 : v));
+    const int rows = rowCount();
+    for (size_t i = 0; i < ints.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        const int items = row <= rows ? static_cast<int>(sheet().cellType(col, row).items.size()) : 0;
+        const int limit = items > 0 ? items - 1 : rows;
+        const int v = ints[i];
+        texts.append(Kry_String(v < 0 || v > limit ? 0 : v));
+    }
     return setColumnTexts(col, texts, true);
 }
 

@@ -452,6 +452,15 @@ TEST_F(ArrayDialog, TheEntryActionOfTheActiveRowSurvivesOk) {
     EXPECT_EQ(property("Ribs.Ribs#1.action"), "1");
 }
 
+TEST_F(ArrayDialog, ASingleEntryKeepsItsLastAction) {
+    DynArrayData a = listArray();
+    a.entries.removeLast();
+    a.entries[0].action = 2;
+    openWith(a);
+    runDialog([&](ui::Window& w) { ASSERT_TRUE(driver.click(w, ui::id::ok)); });
+    EXPECT_EQ(tab().arrays[0].entries[0].action, 2);
+}
+
 TEST_F(ArrayDialog, CancelAndEscapeLeaveTheArrayAndAMixedKindStaysMixed) {
     DynArrayData a = listArray();
     a.layout = -1;

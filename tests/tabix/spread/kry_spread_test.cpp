@@ -366,16 +366,23 @@ TEST_F(GridTest, SingleCellNumbersAndBools) {
     }
 }
 
-TEST_F(GridTest, ComboIndicesOutsideTheRowsBecomeZero) {
+TEST_F(GridTest, ComboIndicesOutsideTheItemsBecomeZero) {
     makeGrid(1, 3);
     ASSERT_TRUE(grid.setComboColumn(1, Kry_StringArray{"zero", "one", "two", "three", "four"}, false));
     EXPECT_EQ(grid.sheet().cellType(1, 2).style, 0x100000);
     EXPECT_EQ(grid.sheet().cellType(1, 2).items.size(), 5u);
-    // -1 and 4 (beyond rowCount 3) are replaced by 0; 3 stays.
-    ASSERT_TRUE(grid.setColumnIndices(1, {-1, 4, 3}));
+    // -1 and 5 (beyond the five items) are replaced by 0; 4 names the last
+    // item, whatever the number of rows.
+    ASSERT_TRUE(grid.setColumnIndices(1, {-1, 5, 4}));
     std::vector<int> indices;
     ASSERT_TRUE(grid.getColumnIndices(1, indices));
-    EXPECT_EQ(indices, (std::vector<int>{0, 0, 3}));
+    EXPECT_EQ(indices, (std::vector<int>{0, 0, 4}));
+    // One row with three items keeps the third.
+    ASSERT_TRUE(grid.setRowCount(1));
+    ASSERT_TRUE(grid.setComboColumn(1, Kry_StringArray{"a", "b", "c"}, false));
+    ASSERT_TRUE(grid.setColumnIndices(1, {2}));
+    ASSERT_TRUE(grid.getColumnIndices(1, indices));
+    EXPECT_EQ(indices, (std::vector<int>{2}));
     EXPECT_FALSE(grid.setComboColumn(2, Kry_StringArray{"a"}, true));
     ASSERT_TRUE(grid.setComboColumn(1, Kry_StringArray{"a"}, true));
     EXPECT_EQ(grid.sheet().cellType(1, 1).style, 0x100002);
