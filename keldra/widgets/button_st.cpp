@@ -86,15 +86,10 @@ void CButtonST::paint(ui::DeviceContext& dc) const {
         picture = &b->bitmap();
         mask = &b->bitmapMask();
     }
-    if (picture) {
-        ui::Point at{(r.width() - picture->width()) / 2, (r.height() - picture->height()) / 2};
-        if (enabled || coloredDisabled_) dc.drawBitmap(*picture, at, mask);
-        else dc.drawBitmap(greyed(*picture), at, mask);
-    } else {
-        dc.drawText(r, b->text(), b->font(),
-                    ui::systemColor(enabled ? ui::SystemColor::buttonText : ui::SystemColor::grayText),
-                    ui::TextAlign::center);
-    }
+    // A button with a picture and a caption shows both.
+    const bool grey = picture && !enabled && !coloredDisabled_;
+    const ui::Bitmap greyPicture = grey ? greyed(*picture) : ui::Bitmap();
+    ui::drawButtonContent(dc, r, grey ? &greyPicture : picture, mask, b->text(), b->font(), enabled);
     if (b->hasFocus())
         dc.frameRect(flatFocus_ ? r : r.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowFrame));
 }

@@ -223,13 +223,13 @@ void paintPushFace(DeviceContext& dc, const Button& b, bool down) {
         picture = &b.bitmap();
         mask = &b.bitmapMask();
     }
-    if (picture && (b.hasStyle(style::button::icon) || b.hasStyle(style::button::bitmap) || b.text().empty())) {
-        Point at{content.left + (content.width() - picture->width()) / 2,
-                 content.top + (content.height() - picture->height()) / 2};
-        dc.drawBitmap(b.isEnabled() ? *picture : greyed(*picture), at, mask);
-    } else {
-        label(dc, content, b.text(), b.font(), b.isEnabled(), TextAlign::center);
-    }
+    // An icon or bitmap button shows its picture alone; a text button that
+    // was given a picture shows both.
+    const bool pictureOnly = b.hasStyle(style::button::icon) || b.hasStyle(style::button::bitmap);
+    const Bitmap shown = picture && !b.isEnabled() ? greyed(*picture) : Bitmap();
+    drawButtonContent(dc, content, picture && !b.isEnabled() ? &shown : picture, mask,
+                      picture && pictureOnly ? std::string_view() : std::string_view(b.text()), b.font(),
+                      b.isEnabled());
     if (b.hasFocus()) dc.focusRect(body.inflate(-3, -3), sys(SystemColor::windowText));
 }
 
@@ -661,3 +661,29 @@ void registerClassicLooks(std::map<std::string, PaintRoutine, std::less<>>& tabl
 }
 
 }  // namespace ui::detail
+
+namespace ui {
+
+void drawButtonContent(DeviceContext& dc, const Rect& content, const Bitmap* picture, const Mask* mask,
+                       std::string_view text, const Font& font, bool enabled) {
+    const bool hasPicture = picture && !picture->isNull();
+    const std::string shown = detail::visibleLabel(text);
+    if (!hasPicture) {
+        detail::label(dc, content, text, font, enabled, TextAlign::center);
+        return;
+    }
+    const int top = content.top + (content.height() - picture->height()) / 2;
+    if (shown.empty()) {
+        dc.drawBitmap(*picture, {content.left + (content.width() - picture->width()) / 2, top}, mask);
+        return;
+    }
+    // Picture and text side by side, the pair centred.
+    constexpr int kGap = 4;
+    const int width = picture->width() + kGap + dc.textExtent(shown, font).width;
+    const int left = content.left + std::max(0, (content.width() - width) / 2);
+    dc.drawBitmap(*picture, {left, top}, mask);
+    const Rect beside{left + picture->width() + kGap, content.top, content.right, content.bottom};
+    detail::label(dc, beside, text, font, enabled, TextAlign::left);
+}
+
+}  // namespace ui

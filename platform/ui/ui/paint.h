@@ -85,6 +85,13 @@ private:
     Size size_{};
 };
 
+// A push button's face: the picture alone when `text` is empty, the text
+// alone without a picture, else the picture left of the text, the pair
+// centred in `content`. Disabled text is embossed; the caller greys the
+// picture as its look wants.
+void drawButtonContent(DeviceContext& dc, const Rect& content, const Bitmap* picture, const Mask* mask,
+                       std::string_view text, const Font& font, bool enabled);
+
 // --- Looks ----------------------------------------------------------------
 // How one class of window draws itself, client area at the origin. A look
 // module replaces the routines of the classes it draws.

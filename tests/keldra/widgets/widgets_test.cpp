@@ -246,8 +246,9 @@ TEST_F(WidgetsTest, ImageCheckButtonToggles) {
 namespace {
 
 // How attached buttons look, rendered to a picture: each row sets the
-// switches on button 7302 ("Go", an 8 x 8 icon with a blue 4 x 4 square)
-// and says what the corner and the icon's centre show.
+// switches on button 7302 (its caption taken away, so that the 8 x 8 icon
+// with a blue 4 x 4 square sits in the middle) and says what the corner and
+// the icon's centre show.
 TEST_F(WidgetsTest, ButtonLookFollowsItsSwitches) {
     const ui::Color face = ui::systemColor(ui::SystemColor::buttonFace);
     const ui::Color light = ui::systemColor(ui::SystemColor::buttonHighlight);
@@ -272,6 +273,7 @@ TEST_F(WidgetsTest, ButtonLookFollowsItsSwitches) {
         CButtonST st;
         ASSERT_TRUE(st.attach(&dialog, 7302));
         ASSERT_TRUE(st.setIcon(7002));
+        st.button()->setText("");
         st.setFlat(c.flat);
         st.setDrawBorder(c.border);
         st.setColoredDisabled(c.colored);
@@ -289,6 +291,52 @@ TEST_F(WidgetsTest, ButtonLookFollowsItsSwitches) {
         st.enable(true);
     }
     EXPECT_EQ(ui::renderWindow(*plain), plainBefore) << "buttons not attached keep their own look";
+}
+
+// A picture button with a caption shows both, the picture left of the
+// caption; without a caption the picture alone sits in the middle.
+TEST_F(WidgetsTest, APictureButtonShowsItsCaptionBesideThePicture) {
+    const ui::Color blue = ui::Color::fromRgb(0x0000FF);
+    // Text is drawn smoothed: any dark pixel counts.
+    auto dark = [](ui::Color c) { return std::max({c.r, c.g, c.b}) < 0x60; };
+    // Columns holding the blue square, and the count of dark pixels.
+    auto look = [&](const ui::Bitmap& shot, int& blueLeft, int& blueRight, int& textPixels) {
+        blueLeft = shot.width();
+        blueRight = -1;
+        textPixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixel(x, y) == blue) {
+                    blueLeft = std::min(blueLeft, x);
+                    blueRight = std::max(blueRight, x);
+                }
+                if (dark(shot.pixel(x, y))) ++textPixels;
+            }
+    };
+    CButtonST st;
+    ASSERT_TRUE(st.attach(&dialog, 7302));
+    ASSERT_TRUE(st.setIcon(7002));
+    ASSERT_EQ(st.button()->text(), "Go");
+    const ui::Bitmap both = ui::renderWindow(*st.button());
+    ui::saveWindowPng(*st.button(), files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/picture_button.png"));
+    st.button()->setText("");
+    const ui::Bitmap alone = ui::renderWindow(*st.button());
+    int left = 0, right = 0, textPixels = 0;
+    look(alone, left, right, textPixels);
+    const int middle = alone.width() / 2;
+    EXPECT_LT(left, middle);
+    EXPECT_GE(right, middle - 1);
+    const int textAlone = textPixels;
+    look(both, left, right, textPixels);
+    ASSERT_GE(right, 0) << "the picture is gone";
+    EXPECT_LT(right, middle - 1) << "the picture moves left to make room for the caption";
+    EXPECT_GT(textPixels, textAlone + 10) << "the caption is drawn";
+    // The caption lies right of the picture.
+    int textLeft = both.width();
+    for (int y = 0; y < both.height(); ++y)
+        for (int x = 0; x < both.width(); ++x)
+            if (dark(both.pixel(x, y)) && !dark(alone.pixel(x, y))) textLeft = std::min(textLeft, x);
+    EXPECT_GT(textLeft, right);
 }
 
 }  // namespace

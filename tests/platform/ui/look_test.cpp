@@ -4,6 +4,7 @@
 // region, never whole files, so that a new font does not break them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -176,6 +177,37 @@ std::vector<StateCase> stateCases() {
          [](const Bitmap&, const Bitmap& z, Window& w) {
              Point c = w.rect().center();
              EXPECT_EQ(z.pixel(c.x, c.y), Color::fromRgb(0x0000FF));
+         }},
+        // A text button given a picture shows both, the picture left of the
+        // text; an icon button shows its picture alone, whatever its text.
+        {"text button given an icon", "Button", b::pushButton, "Push", fromSize(5, 5, 60, 16),
+         [](Window& w, Driver&) {
+             ui::Icon icon;
+             icon.image = Bitmap(10, 10, Color::fromRgb(0x0000FF));
+             icon.mask = ui::makeMask(icon.image, Color::fromRgb(0xFF00FF));
+             as<ui::Button>(w).setIcon(icon);
+         },
+         [](const Bitmap&, const Bitmap& z, Window& w) {
+             const Rect r = w.rect().inflate(-3, -3);
+             const Point c = r.center();
+             EXPECT_TRUE(has(z, {r.left, r.top, c.x, r.bottom}, Color::fromRgb(0x0000FF))) << "the icon, on the left";
+             int blueRight = r.left;
+             for (int y = r.top; y < r.bottom; ++y)
+                 for (int x = r.left; x < r.right; ++x)
+                     if (z.pixel(x, y) == Color::fromRgb(0x0000FF)) blueRight = std::max(blueRight, x + 1);
+             EXPECT_TRUE(hasInk(z, {blueRight, r.top, r.right, r.bottom})) << "the text, right of it";
+         }},
+        {"icon button with a text", "Button", b::pushButton | b::icon, "Push", fromSize(5, 5, 60, 16),
+         [](Window& w, Driver&) {
+             ui::Icon icon;
+             icon.image = Bitmap(10, 10, Color::fromRgb(0x0000FF));
+             icon.mask = ui::makeMask(icon.image, Color::fromRgb(0xFF00FF));
+             as<ui::Button>(w).setIcon(icon);
+         },
+         [](const Bitmap&, const Bitmap& z, Window& w) {
+             const Point c = w.rect().center();
+             EXPECT_EQ(z.pixel(c.x, c.y), Color::fromRgb(0x0000FF));
+             EXPECT_FALSE(hasInk(z, w.rect().inflate(-3, -3))) << "no text beside the icon";
          }},
         {"bitmap button disabled greys its picture", "Button", b::pushButton | b::bitmap, "",
          fromSize(5, 5, 24, 20),
