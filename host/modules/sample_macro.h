@@ -32,6 +32,10 @@
 //     entryAction/entryFlag<t>_<a>_<e>, s entryValue/entryName<t>_<a>_<e>
 //   i nrOfCuts<t>; s cutName<t>_<c>, i cutType<t>_<c>
 //   i nrOfProfiles<t>; s profGroup<t>_<p>, s profSection<t>_<p>
+//                                            the section's full system
+//                                            name ("IPE-IPE300", table and
+//                                            system name), not its display
+//                                            name
 //
 // Counts above kMaxSampleItems are refused, so a damaged file cannot make
 // the reader allocate without bound.
