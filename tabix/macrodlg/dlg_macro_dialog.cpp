@@ -463,7 +463,9 @@ void DlgMacro::onLoadProps() {
     if (!chooseProps(DlgOpenSaveFiltered::kOpen, file)) return;
     const MacroData before = macro;
     int unknownCount = 0;
-    macro.readFromFile(file, unknownCount);
+    // A file that cannot be read changes nothing; the user learns which one.
+    if (!macro.readFromFile(file, unknownCount))
+        acutPrintf("The property file \"%s\" cannot be read.\n", file.c_str());
     Kry_StringArray names;
     AcArray<int> changedA, changedB;
     macro.differences(before, names, changedA, changedB);

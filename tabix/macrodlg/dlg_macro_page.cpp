@@ -6,6 +6,7 @@
 
 #include "keldra/dialogs/dlg_controls.h"
 #include "keldra/kry_files.h"
+#include "keldra/kry_properties.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/macro_ops.h"
 #include "tabix/corelib/module_resources.h"
@@ -16,6 +17,8 @@
 #include "tabix/macrodlg/dlg_macro_pattern.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
+#include "platform/cad/command_line.h"
+#include "platform/files/files.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "spread/control.h"
@@ -109,7 +112,9 @@ void DlgMacroPage::buildPage() {
     t->removeAllDlgReferences();
     if (!t->templateFile.isEmpty()) {
         template_.initialize(this, kFirstTemplateId, kLastTemplateId, 0, 0, 0, 0, 0, false);
-        if (template_.readFromFile(t->templateFile, true)) {
+        const bool read = template_.readFromFile(t->templateFile, true);
+        reportUnreadableTemplate(t->templateFile, read);
+        if (read) {
             // A control that cannot be bound leaves the template; the next
             // control then sits at the same position.
             for (int i = 0; i < template_.getNrControls();) {
@@ -124,6 +129,26 @@ void DlgMacroPage::buildPage() {
     grid_.setVisible(grid_.rowCount() >= 1);
     grid_.ssSetBool(8, true);
     setFlexFixButtons();
+}
+
+void DlgMacroPage::reportUnreadableTemplate(const Kry_String& file, bool read) const {
+    // The template reader answers true for a damaged file and reads no
+    // controls from it; only then is the file looked at once more.
+    bool damaged = !read;
+    if (read && template_.getNrControls() == 0) {
+        Kry_PropertiesList probe;
+        damaged = probe.readFromFile(file) != Acad::eOk;
+    }
+    if (damaged) {
+        acutPrintf("The page template \"%s\" cannot be read.\n", file.c_str());
+        return;
+    }
+    // A picture that is there but does not load leaves the page without one.
+    const Kry_String picture = changeExtension(file, "bmp");
+    int w = 0, h = 0;
+    template_.getImageSize(w, h);
+    if (w == 0 && h == 0 && files::isFile(picture.str()))
+        acutPrintf("The picture \"%s\" of the page template cannot be read.\n", picture.c_str());
 }
 
 Kry_String DlgMacroPage::fitCaption(const Kry_DesignerControl& control, const Kry_String& caption) const {
@@ -827,7 +852,10 @@ void DlgMacroPage::requiredSize(int& width, int& height) const {
     int w = 0, h = 0;
     template_.getImageSize(w, h);
     width = std::max(310, w - 20);
-    height = h + (grid_.isLive() && grid_.isVisible() ? 130 : 0) + extraHeight() - 20;
+    // The grid's own switch, not isVisible(): a page that is not shown
+    // needs the same size as when it is.
+    const bool gridShown = grid_.isLive() && grid_.hasStyle(ui::style::visible);
+    height = h + (gridShown ? 130 : 0) + extraHeight() - 20;
 }
 
 void DlgMacroPage::layoutGrid() {

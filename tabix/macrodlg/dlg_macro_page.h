@@ -106,6 +106,9 @@ protected:
     // Resets the tab's references, reads and binds the template, fills the
     // grid, sets the flex/fix buttons.
     void buildPage();
+    // One line on the command line when the tab's template file, or the
+    // picture beside it, cannot be read; the page is built all the same.
+    void reportUnreadableTemplate(const Kry_String& file, bool read) const;
     // False when the control cannot be bound (it is then removed).
     bool bindControl(Kry_DesignerControl& control);
     void fillGrid();

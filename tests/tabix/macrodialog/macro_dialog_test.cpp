@@ -90,6 +90,8 @@ TEST_F(MacroDialogTest, ToolButtonsCarryTheirIconsTooltipsAndTexts) {
         ASSERT_TRUE(ui::loadIconResource(b.icon, icon));
         EXPECT_FALSE(icon.isNull());
         EXPECT_EQ(control<ui::Button>(dlg, b.id).icon().image, icon.image);
+        // A picture alone: a caption would be painted beside it.
+        EXPECT_EQ(dlg.itemText(b.id), "");
     }
     // The clash button is a check button.
     EXPECT_TRUE(control<ui::Button>(dlg, 1292).hasStyle(ui::style::button::pushLike));
@@ -215,6 +217,37 @@ TEST_F(MacroDialogTest, FittedSizeIsTheLargestPagePlusTheFrame) {
     ASSERT_TRUE(driver.resize(dlg, ui::Size{100, 100}));
     EXPECT_EQ(dlg.rect().size(), required);
     dlg.destroy();
+}
+
+// A page asks for its size whether it is shown or not: End Plate's bolt
+// page, not shown at the start, is the tallest (its 240-pixel picture, its
+// grid, its fixed bolt controls: 240 + 130 + 47 - 20), so the dialog opens
+// 160 higher than that, whichever tab it starts on.
+TEST_F(MacroDialogTest, TheDialogOpensAtTheHeightOfItsTallestPageShownOrNot) {
+    for (const char* startTab : {"Plate", "Bolts", "Beam"}) {
+        SCOPED_TRACE(startTab);
+        MacroData m = sampleMacro("End Plate");
+        m.startTab = startTab;
+        DlgMacro dlg;
+        ASSERT_TRUE(openModeless(dlg, m));
+        EXPECT_EQ(dlg.rect().height(), 240 + 130 + 47 - 20 + 160);
+        std::vector<ui::Size> sizes;
+        for (int i = 0; i < dlg.pageCount(); ++i) {
+            int w = 0, h = 0;
+            dlg.page(i)->requiredSize(w, h);
+            sizes.push_back({w, h});
+        }
+        // Showing each page in turn changes no page's size.
+        for (int shown = 0; shown < dlg.pageCount(); ++shown) {
+            ASSERT_TRUE(driver.choose(control<ui::TabControl>(dlg, DlgMacro::kTabs), shown));
+            for (int i = 0; i < dlg.pageCount(); ++i) {
+                int w = 0, h = 0;
+                dlg.page(i)->requiredSize(w, h);
+                EXPECT_EQ((ui::Size{w, h}), sizes[size_t(i)]) << "page " << i << " with page " << shown << " shown";
+            }
+        }
+        dlg.destroy();
+    }
 }
 
 // The tool buttons keep their distance to the bottom, the left ones to the
@@ -373,8 +406,11 @@ TEST_F(MacroDialogProps, LoadSetsTheValuesReachesTheDrawingAndCountsTheUnknownOn
     });
     clearJournal();
     ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
-    EXPECT_EQ(shown, (dialString(1507) + ".\n" + dialString(1508) + " 2 " + dialString(1509) + ".\n\n" +
-                      dialString(1510)).str());
+    // The two keys the macro does not have were left out, the rest loaded.
+    EXPECT_EQ(shown,
+              "The property file holds keys that this macro does not have.\n"
+              "Left out: 2 key(s) of the file.\n\n"
+              "The other values of the file were loaded.");
     EXPECT_EQ(dlg.macro.tabs[0].cells[0].value, "400.00");
     EXPECT_EQ(dlg.macro.tabs[0].cells[2].value, "20.00");
     const std::string id = "#" + std::to_string(m.objectIds[0].asOldId());
@@ -395,6 +431,35 @@ TEST_F(MacroDialogProps, LoadWithoutUnknownValuesShowsNoMessage) {
     ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
     EXPECT_TRUE(driver.failures().empty());
     EXPECT_TRUE(journalWith("update module").empty()) << "nothing differs";
+    dlg.destroy();
+}
+
+// A property file that cannot be read changes nothing and names itself in
+// one line on the command line; the dialog goes on.
+TEST_F(MacroDialogProps, ADamagedPropertyFileIsNamedOnTheCommandLine) {
+    put("lib/Macro Properties/End Plate/Broken.kpr", "KRYPROPS 1\ns EndPlate|Length=400.00\nthis is no entry\n");
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    const MacroData before = dlg.macro;
+    pickFile("Broken");
+    cad::clearTranscript();
+    clearJournal();
+    // No message box: the driver fails the test on one.
+    ASSERT_TRUE(driver.click(dlg, DlgMacro::kLoadProps));
+    EXPECT_TRUE(driver.failures().empty());
+    const std::string line =
+        "The property file \"C:\\lib\\Macro Properties\\End Plate\\Broken.kpr\" cannot be read.\n";
+    EXPECT_NE(cad::transcriptText().find(line), std::string::npos) << cad::transcriptText();
+    EXPECT_EQ(dlg.macro, before);
+    EXPECT_TRUE(journalWith("update module").empty());
+    // The dialog goes on: a value typed still reaches the drawing.
+    auto& length = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[0].ctrlId);
+    ASSERT_TRUE(length.setFocus());
+    length.setSelection(0, -1);
+    ASSERT_TRUE(driver.type("250"));
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    EXPECT_EQ(journalWith("update module").size(), 1u);
     dlg.destroy();
 }
 

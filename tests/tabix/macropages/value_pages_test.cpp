@@ -3,10 +3,13 @@
 // the core library's journal and the host's drawing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "page_host.h"
+#include "platform/cad/command_line.h"
+#include "platform/files/files.h"
 #include "spread/control.h"
 #include "tabix/grid/dlg_input_text.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
@@ -553,6 +556,7 @@ TEST_F(ValuePages, RequiredSizeFollowsPictureGridAndTabKind) {
         {"value tab, narrow picture", 0, 200, false, 310, 200 - 20},
         {"value tab with grid", 0, 500, true, 480, 200 + 130 - 20},
         {"bolt tab", 1, 500, false, 480, 200 + 47 - 20},
+        {"bolt tab with grid", 1, 500, true, 480, 200 + 130 + 47 - 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -563,11 +567,18 @@ TEST_F(ValuePages, RequiredSizeFollowsPictureGridAndTabKind) {
         t.cells.append(cell("A", "1"));
         if (c.withGridValue) t.cells.append(cell("B", "2"));
         t.templateFile = putTemplate("Size", {{2, 0.1, 0.1, 0.3, 0.2, "A", ""}}, c.pictureWidth, 200);
-        openHost({t});
-        int w = 0, h = 0;
-        page().requiredSize(w, h);
-        EXPECT_EQ(w, c.width);
-        EXPECT_EQ(h, c.height);
+        // The same tab twice: the second page is not shown and must ask for
+        // the same size as the first.
+        openHost({t, t});
+        ASSERT_TRUE(page(0).isVisible());
+        ASSERT_FALSE(page(1).isVisible());
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "shown" : "not shown");
+            int w = 0, h = 0;
+            page(i).requiredSize(w, h);
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
     }
 }
 
@@ -602,6 +613,93 @@ MacroTabData profileTab() {
         t.profiles.append(p);
     }
     return t;
+}
+
+// The fixed controls of a page stay inside the height the page asks for
+// them, under the grid: a bolt tab's selectors, a profile tab's group box
+// and segmented-profile button, and that button alone when every group has
+// its own advanced button in the template. Each page is placed at the size
+// it asks for.
+TEST_F(ValuePages, FixedControlsStayUnderTheGridAtTheRequiredSize) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool advancedInTemplate;
+        std::vector<int> fixed;  // the fixed controls that must show
+    };
+    const Case cases[] = {
+        {"bolt tab", 1, false,
+         {DlgMacroPatternPage::kAssemblyLabel, DlgMacroPatternPage::kAssembly, DlgMacroPatternPage::kDiameterLabel,
+          DlgMacroPatternPage::kDiameter, DlgMacroPatternPage::kAdvanced}},
+        {"profile tab", 2, false, {DlgMacroProfPage::kFrame, DlgMacroProfPage::kPlaneLabel, DlgMacroProfPage::kBasePlane,
+                                   DlgMacroProfPage::kPickPlane, DlgMacroProfPage::kSegments}},
+        {"profile tab, advanced buttons in the template", 2, true, {DlgMacroProfPage::kSegments}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHost();
+        MacroTabData t = c.kind == 2 ? profileTab() : MacroTabData();
+        t.kind = c.kind;
+        t.moduleName = "Part";
+        t.cells.append(cell("Gap", "5"));
+        t.cells.append(cell("Weld", "a4"));
+        if (c.kind == 2) t.segmentedProfiles.append("IPE-200;IPE-300");
+        std::vector<FileControl> controls{{0, 0.1, 0.1, 0.3, 0.2, "Label", ""}};
+        if (c.advancedInTemplate) {
+            controls.push_back({17, 0.1, 0.3, 0.4, 0.4, "Main", ""});
+            controls.push_back({17, 0.1, 0.5, 0.4, 0.6, "Brace", ""});
+        }
+        t.templateFile = putTemplate("Fixed", controls, 360, 200);
+        openHost({t});
+        int w = 0, h = 0;
+        page().requiredSize(w, h);
+        page().placePage(ui::Rect::fromSize(0, 0, w, h));
+        const ui::Rect grid = page().grid().rect();
+        ASSERT_TRUE(page().grid().isVisible());
+        EXPECT_GE(grid.height(), 2 * 20) << "both grid rows in view";
+        for (int id : c.fixed) {
+            SCOPED_TRACE(id);
+            ui::Window* fixed = page().item(id);
+            ASSERT_NE(fixed, nullptr);
+            EXPECT_TRUE(fixed->isVisible());
+            EXPECT_GE(fixed->rect().top, grid.bottom) << "over the grid";
+            EXPECT_LE(fixed->rect().bottom, h) << "below the page";
+        }
+        ui::saveWindowPng(page(), files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/macro_fixed_" +
+                                                  std::to_string(&c - cases) + ".png"));
+    }
+}
+
+// Each label of the profile page names the selector beside it, and each
+// button what it does.
+TEST_F(ValuePages, TheProfilePageNamesEachControlByItsRole) {
+    MacroTabData t = profileTab();
+    t.segmentedProfiles.append("IPE-200;IPE-300");
+    openHost({t});
+    const struct {
+        int id;
+        const char* role;
+        const char* text;
+    } roles[] = {
+        {DlgMacroProfPage::kFrame, "frame of the group's controls", "Group"},
+        {DlgMacroProfPage::kSectionLabel, "label of the section selector", "Section"},
+        {DlgMacroProfPage::kChooseSection, "the section chooser", "Section..."},
+        {DlgMacroProfPage::kOffsetLabel, "label of the offset type selector", "Offset"},
+        {DlgMacroProfPage::kRotationLabel, "label of the rotation selector", "Rotation (°):"},
+        {DlgMacroProfPage::kPlaneLabel, "label of the base plane selector", "Base plane"},
+        {DlgMacroProfPage::kAdvanced, "the profile advanced dialog", "Advanced..."},
+        {DlgMacroProfPage::kPickPlane, "picking the base plane", "Pick..."},
+        {DlgMacroProfPage::kSegments, "the segmented profile dialog", "Segments..."},
+    };
+    for (const auto& r : roles) {
+        SCOPED_TRACE(r.role);
+        ASSERT_NE(control<ui::Window>(r.id), nullptr);
+        EXPECT_TRUE(control<ui::Window>(r.id)->isVisible());
+        EXPECT_EQ(control<ui::Window>(r.id)->text(), r.text);
+    }
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->itemText(0), "All members");
+    page().placePage({0, 0, 530, 380});
+    ui::saveWindowPng(page(), files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/macro_profile_page.png"));
 }
 
 TEST_F(ValuePages, TheProfilePageListsGroupsMembersAndTheMergedValues) {
@@ -799,6 +897,59 @@ TEST_F(ValuePages, ThePagePaintsItsPictureUnderItsControls) {
     EXPECT_EQ(image.pixel(10, 10).rgb(), 0xC00000u);
     EXPECT_NE(image.pixel(30, 30).rgb(), 0xC00000u);
     ui::saveWindowPng(host(), files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/macro_value_page.png"));
+}
+
+// A template file or its picture that cannot be read is named in one line
+// on the command line; the page is built all the same, its values in the
+// grid. A template that reads whole says nothing.
+TEST_F(ValuePages, AnUnreadableTemplateOrPictureIsNamedOnTheCommandLine) {
+    struct Case {
+        const char* what;
+        const char* templateBytes;  // null: a good template file
+        const char* pictureBytes;   // null: a good picture; "": none
+        const char* line;           // the file named, null for no line
+    };
+    const Case cases[] = {
+        {"damaged template", "KRYPROPS 1\ni nrOfControls=1\nnot an entry\n", "", "T.txt"},
+        {"template of another format", "<xml/>\n", "", "T.txt"},
+        {"missing template", "", "", "T.txt"},
+        {"damaged picture", nullptr, "BM not really", "T.bmp"},
+        {"whole template and picture", nullptr, nullptr, nullptr},
+        {"whole template without a picture", nullptr, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHost();
+        cad::clearTranscript();
+        MacroTabData t;
+        t.moduleName = "Plate";
+        t.cells.append(cell("Thickness", "10"));
+        const std::string path = putTemplate("T", {{2, 0.1, 0.1, 0.4, 0.2, "Thickness", ""}});
+        if (c.templateBytes && *c.templateBytes) putFile(path, c.templateBytes);
+        if (c.templateBytes && !*c.templateBytes) std::filesystem::remove(files::toNative(path));
+        const std::string picture = root + "T.bmp";
+        if (c.pictureBytes && *c.pictureBytes) putFile(picture, c.pictureBytes);
+        if (c.pictureBytes && !*c.pictureBytes) std::filesystem::remove(files::toNative(picture));
+        t.templateFile = path;
+        openHost({t});
+        const std::string said = cad::transcriptText();
+        if (c.line) {
+            const std::string named = root + c.line;
+            const std::string expected = std::string(std::string(c.line).ends_with(".bmp")
+                                                         ? "The picture \"" + named + "\" of the page template"
+                                                         : "The page template \"" + named + "\"") +
+                                         " cannot be read.\n";
+            EXPECT_NE(said.find(expected), std::string::npos) << said;
+            EXPECT_EQ(said.find("cannot be read"), said.rfind("cannot be read")) << "one line: " << said;
+        } else {
+            EXPECT_EQ(said.find("cannot be read"), std::string::npos) << said;
+        }
+        // The page goes on: the value is shown, in the template or the grid.
+        const MacroCell& thickness = tab().cells[0];
+        ASSERT_NE(thickness.ctrlId, 0);
+        if (thickness.ctrlId < 0) EXPECT_EQ(gridText(3, -thickness.ctrlId), "10");
+        else EXPECT_EQ(control<ui::Edit>(thickness.ctrlId)->text(), "10");
+    }
 }
 
 TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
