@@ -1,7 +1,9 @@
 // DlgMacroPatternPage (resource 8137): the page of a value tab (kinds 0, 1
 // and 3). On a bolt tab (kind 1) it also shows the fixed bolt controls: the
 // assembly (1091) and diameter (1092) selectors and the advanced button
-// (1114), which win over template controls when storing.
+// (1114), which win over template controls when storing. They are the
+// place of assembly and diameter on a bolt tab: a template that also binds
+// them (types 7 and 8) shows them twice, and its own controls never count.
 #pragma once
 
 #include "keldra/widgets/resizer.h"

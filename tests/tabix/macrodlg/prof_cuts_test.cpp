@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -18,7 +19,9 @@
 #include "tests/support/scripted_input.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
+#include "ui/paint.h"
 #include "ui/resources.h"
+#include "platform/files/files.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -247,6 +250,35 @@ TEST_F(ProfCutsTest, OtherProfileIsPickedWithTheDialogHiddenAndTheCallersDataSta
     EXPECT_EQ(data.profile, beam);
     EXPECT_TRUE(data.cutIds.empty());
     EXPECT_EQ(events(), (std::vector<std::string>{removedOf(column)}));
+}
+
+// The other-profile button shows its picture and, right of it, its caption.
+TEST_F(ProfCutsTest, OtherProfileButtonShowsItsPictureAndItsCaption) {
+    DlgProfCutsData data(beam);
+    driver.onDialog(D::kTemplateId, [&](ui::Window& w) {
+        ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/profile_cuts.png"));
+        ui::Window* button = w.findDescendant(D::kOtherProfile);
+        ASSERT_NE(button, nullptr);
+        ASSERT_FALSE(button->text().empty());
+        const ui::Bitmap shot = ui::renderWindow(*button);
+        // The picture: strongly coloured pixels (text and face are grey).
+        int pictureRight = -1;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = 3; x < shot.width() - 3; ++x) {
+                const ui::Color c = shot.pixel(x, y);
+                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 100) pictureRight = std::max(pictureRight, x);
+            }
+        ASSERT_GE(pictureRight, 0) << "no picture";
+        int ink = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = pictureRight + 1; x < shot.width() - 3; ++x) {
+                const ui::Color c = shot.pixel(x, y);
+                ink += std::max({c.r, c.g, c.b}) < 0x60;
+            }
+        EXPECT_GT(ink, 20) << "no caption beside the picture";
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_TRUE(StartEditProfCutsDlg(data));
 }
 
 // A pick that is no profile, or no pick at all, leaves the list as it was;
