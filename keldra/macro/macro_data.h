@@ -256,6 +256,21 @@ public:
     friend bool operator==(const MacroProfData&, const MacroProfData&) = default;
 };
 
+// A segmented profile of a profile tab: it follows a polyline and is split
+// into segments at the listed points.
+class MacroProfSegmentedData {
+public:
+    Kry_String name;
+    Kry_String description;
+    double clearance = 0;
+    bool breakAtPoints = false;
+    // Parallel: a polyline point's number and its value.
+    AcArray<int> pointNumbers;
+    AcArray<double> pointValues;
+
+    friend bool operator==(const MacroProfSegmentedData&, const MacroProfSegmentedData&) = default;
+};
+
 // One tab of a macro: a group of values shown on one page.
 class MacroTabData {
 public:
@@ -275,7 +290,7 @@ public:
     AcArray<MacroCutData> cuts;
     AcArray<MacroFlexFixGroup> flexFixGroups;
     AcArray<MacroProfData> profiles;
-    Kry_StringArray segmentedProfiles;
+    AcArray<MacroProfSegmentedData> segmentedProfiles;
 
     // --- Page references ------------------------------------------------------
     // Every control id of the tab back to 0.

@@ -1,5 +1,6 @@
 #include "keldra/macro/macro_ops.h"
 
+#include <charconv>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,6 +19,13 @@ namespace {
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
 std::string idText(AcDbObjectId id) { return "#" + std::to_string(id.asOldId()); }
+
+// The shortest text that reads back as the same double.
+std::string exactNumber(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
 
 // The drawing properties that one entry of the change lists stands for.
 void changedValues(const MacroTabData& tab, int kind, int index, KeyValues& out) {
@@ -75,7 +83,17 @@ void changedValues(const MacroTabData& tab, int kind, int index, KeyValues& out)
         out.emplace_back("drawing", tab.drawingName.str());
         break;
     case kChangeSegments:
-        out.emplace_back("segments", arrToStr(tab.segmentedProfiles, ';').str());
+        for (int i = 0; i < tab.segmentedProfiles.length(); ++i) {
+            const MacroProfSegmentedData& s = tab.segmentedProfiles[i];
+            const std::string k = "segments." + std::to_string(i + 1) + ".";
+            std::string points;
+            for (int p = 0; p < s.pointNumbers.length() && p < s.pointValues.length(); ++p)
+                points += (p ? ";" : "") + std::to_string(s.pointNumbers[p]) + "=" + exactNumber(s.pointValues[p]);
+            out.emplace_back(k + "name", s.name.str());
+            out.emplace_back(k + "clearance", exactNumber(s.clearance));
+            out.emplace_back(k + "break", s.breakAtPoints ? "1" : "0");
+            out.emplace_back(k + "points", points);
+        }
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 
+#include "tabix/macrodlg/dlg_macro_prof_segmented.h"
+
 #include "keldra/dialogs/dlg_controls.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/macro_ops.h"
@@ -19,7 +21,6 @@ Kry_String memberText(AcDbObjectId id) { return Kry_String("#") + Kry_String(int
 }  // namespace
 
 bool RunProfileAdvancedDlg(DlgMacroProfPage&, const Kry_String&, Kry_String&) { return false; }
-bool RunSegmentedProfilesDlg(DlgMacroProfPage&, Kry_StringArray&) { return false; }
 
 DlgMacroProfPage::DlgMacroProfPage()
     : DlgMacroPage(kTemplate, kGridFrame,
@@ -386,13 +387,8 @@ void DlgMacroProfPage::editSegments() {
     MacroTabData* t = tab();
     MacroPageOwner* o = owner();
     if (!t || !o) return;
-    Kry_StringArray segments = t->segmentedProfiles;
-    bool accepted = false;
-    {
-        ModuleResourceScope scope;
-        accepted = RunSegmentedProfilesDlg(*this, segments);
-    }
-    if (!accepted) return;
+    AcArray<MacroProfSegmentedData> segments = t->segmentedProfiles;
+    if (!RunSegmentedProfilesDlg(*this, segments)) return;
     const MacroTabData before = *t;
     t->segmentedProfiles = segments;
     o->liveUpdate(this, t->moduleName, before, *t);

@@ -63,7 +63,6 @@ protected:
     bool membersFilled_ = false;
 };
 
-// Hooks of the sub-dialogs this page opens that are not built yet: each
-// answers false and changes nothing.
+// Hook of the profile advanced dialog, not built yet: answers false and
+// changes nothing.
 bool RunProfileAdvancedDlg(DlgMacroProfPage& page, const Kry_String& group, Kry_String& startString);
-bool RunSegmentedProfilesDlg(DlgMacroProfPage& page, Kry_StringArray& segments);

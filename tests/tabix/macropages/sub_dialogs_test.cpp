@@ -7,10 +7,13 @@
 
 #include "keldra/dialogs/dlg_size.h"
 #include "page_host.h"
+#include "tabix/corelib/module_resources.h"
 #include "tabix/macrodlg/dlg_macro_array.h"
 #include "tabix/macrodlg/dlg_macro_bolt_advanced.h"
 #include "tabix/macrodlg/dlg_macro_pattern.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_segmented.h"
 #include "ui/controls.h"
 #include "ui/testing/driver.h"
 
@@ -477,6 +480,128 @@ TEST_F(ArrayDialog, CancelAndEscapeLeaveTheArrayAndAMixedKindStaysMixed) {
     runDialog([&](ui::Window& w) { ASSERT_TRUE(driver.click(w, ui::id::ok)); });
     EXPECT_EQ(tab().arrays[0].layout, -1);
     EXPECT_EQ(tab().arrays[0].option, -1);
+}
+
+// ---------------------------------------------------------------------------
+// Segmented profile dialog
+// ---------------------------------------------------------------------------
+
+MacroProfSegmentedData segment(const char* name, double clearance, std::vector<std::pair<int, double>> points) {
+    MacroProfSegmentedData s;
+    s.name = name;
+    s.description = "along the ridge";
+    s.clearance = clearance;
+    for (const auto& [n, v] : points) {
+        s.pointNumbers.append(n);
+        s.pointValues.append(v);
+    }
+    return s;
+}
+
+class SegmentedDialog : public SubDialogs {
+protected:
+    void openWith(const AcArray<MacroProfSegmentedData>& segments) {
+        MacroTabData t;
+        t.kind = 2;
+        t.moduleName = "Purlins";
+        MacroProfData p;
+        p.group = "Main";
+        p.memberId = AcDbObjectId::fromOldId(100);
+        p.section = "IPE-200";
+        t.profiles.append(p);
+        t.segmentedProfiles = segments;
+        openHost({t});
+    }
+    // Runs the dialog from the page's button; false when it did not open.
+    bool runDialog(const std::function<void(DlgMacroProfSegmented&)>& steps) {
+        bool opened = false;
+        driver.onDialog(DlgMacroProfSegmented::kTemplateId, [&](ui::Window& w) {
+            opened = true;
+            steps(static_cast<DlgMacroProfSegmented&>(w));
+        });
+        auto* button = control<ui::Button>(DlgMacroProfPage::kSegments);
+        if (!button || !driver.click(*button)) return false;
+        return opened;
+    }
+};
+
+TEST_F(SegmentedDialog, EditsOfTheFirstEntryAndOfAnotherSurviveOk) {
+    AcArray<MacroProfSegmentedData> list;
+    list.append(segment("Ridge", 12.3456, {{1, 0.125}, {3, 2.5}}));
+    list.append(segment("Eaves", 5, {{2, 1}}));
+    openWith(list);
+    ASSERT_TRUE(runDialog([&](DlgMacroProfSegmented& d) {
+        auto* selector = in<ui::ComboBox>(d, DlgMacroProfSegmented::kSelector);
+        ASSERT_EQ(selector->count(), 2);
+        EXPECT_EQ(selector->itemText(0), "Ridge - along the ridge");
+        EXPECT_EQ(d.current, 0) << "the first entry is the one shown";
+        // Numbers show with two decimals unless that would change them.
+        EXPECT_EQ(d.itemText(DlgMacroProfSegmented::kClearance), "12.3456");
+        Kry_String cell;
+        d.pointGrid.getCellText(2, 1, cell, 0);
+        EXPECT_EQ(cell, "0.125");
+        d.pointGrid.getCellText(2, 2, cell, 0);
+        EXPECT_EQ(cell, "2.50");
+        expectTidyLayout(d, "segmented_profile_dialog");
+        retype(d, DlgMacroProfSegmented::kName, "Ridge 1");
+        ASSERT_TRUE(driver.choose(*selector, 1));
+        EXPECT_EQ(d.itemText(DlgMacroProfSegmented::kClearance), "5.00");
+        retype(d, DlgMacroProfSegmented::kClearance, "not a number");
+        ASSERT_TRUE(driver.click(d, DlgMacroProfSegmented::kNewPoint));
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    }));
+    const auto& after = tab().segmentedProfiles;
+    ASSERT_EQ(after.length(), 2);
+    EXPECT_EQ(after[0].name, "Ridge 1") << "the first entry's edit is kept";
+    EXPECT_EQ(after[0].clearance, 12.3456) << "an untouched value is not rounded";
+    EXPECT_EQ(after[0].pointValues[0], 0.125);
+    EXPECT_EQ(after[1].clearance, 0) << "text that is no number is 0";
+    EXPECT_EQ(after[1].pointNumbers, (AcArray<int>{2, 3})) << "a new point numbered after the last";
+    EXPECT_EQ(property("Purlins.segments.1.name"), "Ridge 1");
+    EXPECT_EQ(property("Purlins.segments.1.clearance"), "12.3456");
+}
+
+TEST_F(SegmentedDialog, CancelChangesNothingAndRowsComeAndGo) {
+    AcArray<MacroProfSegmentedData> list;
+    list.append(segment("Ridge", 10, {{1, 1}, {2, 2}}));
+    openWith(list);
+    clearJournal();
+    ASSERT_TRUE(runDialog([&](DlgMacroProfSegmented& d) {
+        retype(d, DlgMacroProfSegmented::kName, "changed");
+        ASSERT_TRUE(driver.click(d, ui::id::cancel));
+    }));
+    EXPECT_EQ(tab().segmentedProfiles[0].name, "Ridge");
+    EXPECT_TRUE(journalLines().empty());
+    ASSERT_TRUE(runDialog([&](DlgMacroProfSegmented& d) {
+        Kry_Spread& g = d.pointGrid;
+        ASSERT_TRUE(driver.clickAt(g, g.cellRect(1, 1).center()));
+        ASSERT_TRUE(driver.click(d, DlgMacroProfSegmented::kDeleteRow));
+        EXPECT_EQ(g.rowCount(), 1);
+        ASSERT_TRUE(driver.click(d, DlgMacroProfSegmented::kInsertRow));
+        EXPECT_EQ(g.rowCount(), 2);
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    }));
+    EXPECT_EQ(tab().segmentedProfiles[0].pointNumbers.length(), 2);
+    EXPECT_EQ(tab().segmentedProfiles[0].pointNumbers[1], 2) << "the second point moved up and kept its number";
+    EXPECT_EQ(readDlgSizeStore().sizes.count(DlgMacroProfSegmented::kSizeKey), 1u);
+}
+
+TEST_F(SegmentedDialog, AnEmptyListDisablesTheDetails) {
+    // The page offers its button only when there are segmented profiles:
+    // the dialog itself, run on an empty list, shows nothing to edit.
+    openWith({});
+    DlgMacroProfSegmented dialog(&page());
+    ModuleResourceScope scope;
+    bool checked = false;
+    driver.onDialog(DlgMacroProfSegmented::kTemplateId, [&](ui::Window& w) {
+        for (int id : DlgMacroProfSegmented::kDetailIds) EXPECT_FALSE(enabled(w, id)) << id;
+        EXPECT_EQ(in<ui::ComboBox>(w, DlgMacroProfSegmented::kSelector)->count(), 0);
+        checked = true;
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(dialog.doModal(&page()), ui::id::ok);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(dialog.entries.isEmpty());
 }
 
 }  // namespace

@@ -759,7 +759,9 @@ TEST_F(ValuePages, ProfileTemplateControlsBindToTheGroupsFirstProfile) {
     MacroTabData t = profileTab();
     t.profiles[2].rotation = "45°";
     t.profiles[2].planeName = dialString(695);
-    t.segmentedProfiles = {"IPE-200;0;1000"};
+    MacroProfSegmentedData segment;
+    segment.name = "IPE-200";
+    t.segmentedProfiles.append(segment);
     t.templateFile = putTemplate("Profile", {{14, 0.1, 0.1, 0.4, 0.2, "Main", ""},
                                              {15, 0.1, 0.3, 0.4, 0.4, "Main", ""},
                                              {16, 0.1, 0.5, 0.4, 0.6, "Main", ""},
