@@ -36,6 +36,9 @@
 //                                            name ("IPE-IPE300", table and
 //                                            system name), not its display
 //                                            name
+//   i nrOfSegments<t>; per segmented profile g: s segName/segDescription<t>_<g>,
+//     d segClearance<t>_<g>, i segBreak<t>_<g>, s segPoints<t>_<g>
+//     ("<point number>=<value>" pairs, ";" between them)
 //
 // Counts above kMaxSampleItems are refused, so a damaged file cannot make
 // the reader allocate without bound.
@@ -207,6 +210,24 @@ inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
             prof.group = text(list, "profGroup" + k);
             prof.section = text(list, "profSection" + k);
             tab.profiles.append(prof);
+        }
+        if (!count(list, "nrOfSegments" + s, n)) return false;
+        for (int g = 0; g < n; ++g) {
+            const std::string k = s + "_" + std::to_string(g);
+            MacroProfSegmentedData segment;
+            segment.name = text(list, "segName" + k);
+            segment.description = text(list, "segDescription" + k);
+            list.getProperty(Kry_String("segClearance" + k), segment.clearance);
+            segment.breakAtPoints = number(list, "segBreak" + k) != 0;
+            for (const auto& pair : entries(list, "segPoints" + k)) {
+                const int eq = pair.find('=');
+                int point = 0;
+                double value = 0;
+                if (eq <= 0 || !pair.mid(0, eq).toInt(point) || !pair.mid(eq + 1).toDouble(value)) return false;
+                segment.pointNumbers.append(point);
+                segment.pointValues.append(value);
+            }
+            tab.segmentedProfiles.append(segment);
         }
         macro.tabs.append(tab);
     }

@@ -62,4 +62,29 @@ TEST(SampleMacros, TheStiffenedPlateArrayHasEntries) {
     EXPECT_FALSE(array.entries[2].flag);
 }
 
+TEST(SampleMacros, TheRoofPurlinsHaveGroupsAndSegmentedProfiles) {
+    const MacroData macro = read("Roof Purlins");
+    ASSERT_EQ(macro.tabs.length(), 1);
+    const MacroTabData& tab = macro.tabs[0];
+    Kry_StringArray groups;
+    tab.getProfGroups(groups);
+    EXPECT_EQ(groups, (Kry_StringArray{"Purlin", "Rafter"}));
+    ASSERT_EQ(tab.segmentedProfiles.length(), 2);
+    const MacroProfSegmentedData& ridge = tab.segmentedProfiles[0];
+    EXPECT_EQ(ridge.clearance, 12.5);
+    EXPECT_TRUE(ridge.breakAtPoints);
+    EXPECT_EQ(ridge.pointNumbers, (AcArray<int>{1, 2, 4}));
+    EXPECT_EQ(ridge.pointValues[1], 2400.5);
+}
+
+TEST(SampleMacros, ADamagedPointListIsRefused) {
+    Kry_PropertiesList list;
+    list.setProperty("nrOfTabs", 1);
+    list.setProperty("kind0", 2);
+    list.setProperty("nrOfSegments0", 1);
+    list.setProperty("segPoints0_0", Kry_String("1=0;x=2"));
+    MacroData macro;
+    EXPECT_FALSE(sample::readSampleMacro(list, macro));
+}
+
 }  // namespace
