@@ -600,6 +600,12 @@ TEST_F(ValuePages, TheGridLiesUnderThePicture) {
 // Profile page
 // ---------------------------------------------------------------------------
 
+MacroProfSegmentedData namedSegment(const char* name) {
+    MacroProfSegmentedData s;
+    s.name = name;
+    return s;
+}
+
 MacroTabData profileTab() {
     MacroTabData t;
     t.kind = 2;
@@ -643,7 +649,7 @@ TEST_F(ValuePages, FixedControlsStayUnderTheGridAtTheRequiredSize) {
         t.moduleName = "Part";
         t.cells.append(cell("Gap", "5"));
         t.cells.append(cell("Weld", "a4"));
-        if (c.kind == 2) t.segmentedProfiles.append("IPE-200;IPE-300");
+        if (c.kind == 2) t.segmentedProfiles.append(namedSegment("IPE-200"));
         std::vector<FileControl> controls{{0, 0.1, 0.1, 0.3, 0.2, "Label", ""}};
         if (c.advancedInTemplate) {
             controls.push_back({17, 0.1, 0.3, 0.4, 0.4, "Main", ""});
@@ -674,7 +680,7 @@ TEST_F(ValuePages, FixedControlsStayUnderTheGridAtTheRequiredSize) {
 // button what it does.
 TEST_F(ValuePages, TheProfilePageNamesEachControlByItsRole) {
     MacroTabData t = profileTab();
-    t.segmentedProfiles.append("IPE-200;IPE-300");
+    t.segmentedProfiles.append(namedSegment("IPE-200"));
     openHost({t});
     const struct {
         int id;
