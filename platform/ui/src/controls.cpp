@@ -41,6 +41,45 @@ std::unique_ptr<Window> createWindowOfClass(std::string_view className) {
     return it == classes().end() ? nullptr : it->second();
 }
 
+// --- Mnemonics ---------------------------------------------------------------------
+
+int mnemonicIndex(std::string_view caption) {
+    int shown = 0;
+    for (size_t i = 0; i < caption.size(); ++i, ++shown) {
+        if (caption[i] != '&') continue;
+        if (i + 1 >= caption.size()) return -1;
+        ++i;
+        if (caption[i] != '&') return shown;
+    }
+    return -1;
+}
+
+char mnemonicOf(std::string_view caption) {
+    int at = mnemonicIndex(caption);
+    if (at < 0) return 0;
+    std::string shown = captionText(caption);
+    unsigned char c = static_cast<unsigned char>(shown[size_t(at)]);
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return char(c);
+    return 0;
+}
+
+std::string captionText(std::string_view caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
 // --- Static ----------------------------------------------------------------------
 
 Static::Static() : Window("Static") {}
@@ -91,6 +130,12 @@ void ToolTip::onCreate() {
 void ToolTip::onDestroy() {
     auto& tips = liveTips();
     tips.erase(std::remove(tips.begin(), tips.end(), handle()), tips.end());
+}
+
+bool ToolTip::popupKey(const Message& m) {
+    if (m.code != msg::keyDown || Key(int(m.wParam)) != Key::escape || !shown_.get()) return false;
+    hideTip();
+    return true;
 }
 
 void ToolTip::hideTip() {

@@ -104,7 +104,9 @@ void Desktop::reset() {
         if (Window* w = h.get()) w->destroy();
     posted_.clear();
     timers_.clear();
-    focus_ = active_ = capture_ = {};
+    focus_ = active_ = capture_ = tracking_ = {};
+    trackPart_ = FramePart::none;
+    keyBeingRouted_ = Key::none;
     cursor_ = Cursor::arrow;
     modifiers_ = {};
     clipboard_.clear();
@@ -113,15 +115,37 @@ void Desktop::reset() {
     collectGarbage();
 }
 
-Window* Desktop::windowAt(Point screen) const {
-    const Window* found = nullptr;
+void Desktop::setScreenSize(Size size) {
+    screenSize_ = {std::max(size.width, 64), std::max(size.height, 64)};
+}
+
+Point Desktop::centredPosition(Size size, const Window* owner) const {
+    Rect screen{0, 0, screenSize_.width, screenSize_.height};
+    Rect around = screen;
+    if (owner && owner->isLive()) {
+        const Window* top = owner;
+        while (top->parent()) top = top->parent();
+        // An owner off the screen or hidden is no guide.
+        if (top->isVisible() && !top->windowRect().intersect(screen).isEmpty()) around = top->windowRect();
+    }
+    int x = around.left + (around.width() - size.width) / 2;
+    int y = around.top + (around.height() - size.height) / 2;
+    // The top-left corner stays on the screen even when the window is larger.
+    x = std::clamp(x, 0, std::max(0, screen.width() - size.width));
+    y = std::clamp(y, 0, std::max(0, screen.height() - size.height));
+    return {x, y};
+}
+
+Window* Desktop::topLevelAt(Point screen) const {
     for (Window* top : topLevels_) {
         // A tooltip lies over the tool it explains without taking its mouse.
-        if (top->isVisible() && !top->hitTransparent() && top->windowRect().contains(screen)) {
-            found = top;
-            break;
-        }
+        if (top->isVisible() && !top->hitTransparent() && top->windowRect().contains(screen)) return top;
     }
+    return nullptr;
+}
+
+Window* Desktop::windowAt(Point screen) const {
+    const Window* found = topLevelAt(screen);
     if (!found) return nullptr;
     // Descend to the deepest child under the point, skipping windows that
     // let the mouse pass through to those below them.
@@ -163,6 +187,7 @@ bool Desktop::setFocus(Window* window) {
     Window* now = target.get();
     if (window && !now) return false;  // destroyed while the old one lost the focus
     focus_ = target;
+    restartCaretBlink();
     if (now) {
         Message m;
         m.code = msg::setFocus;
@@ -187,7 +212,58 @@ void Desktop::setCapture(Window* window) { capture_ = window ? window->handle() 
 
 void Desktop::releaseCapture() { capture_ = {}; }
 
+bool Desktop::frameInput(MouseAction action, MouseButton button, Point screen) {
+    if (Window* w = tracking_.get()) {
+        if (action == MouseAction::move) {
+            Point delta{screen.x - trackFrom_.x, screen.y - trackFrom_.y};
+            if (trackPart_ == FramePart::caption) w->moveTo({trackStart_.left + delta.x, trackStart_.top + delta.y});
+            else w->setRect(w->trackedRect(trackPart_, trackStart_, delta));
+            cursor_ = cursorOf(trackPart_);
+        } else if (action == MouseAction::up && button == MouseButton::left) {
+            tracking_ = {};
+            trackPart_ = FramePart::none;
+        }
+        return true;
+    }
+    tracking_ = {};
+    if (capture()) return false;
+    Window* top = topLevelAt(screen);
+    if (!top || top->hasStyle(style::popup)) return false;
+    FramePart part = top->framePartAt(screen);
+    if (part == FramePart::client || part == FramePart::none) return false;
+    if (!top->isEnabled()) return false;  // a window under a modal one stays put
+    if (action == MouseAction::move) {
+        ToolTip::mouseAt(top, screen, false);
+        cursor_ = cursorOf(part);
+        return true;
+    }
+    if (button != MouseButton::left || action == MouseAction::up) return true;
+    ToolTip::mouseAt(top, screen, true);
+    WindowHandle h = top->handle();
+    if (top != activeWindow()) setForeground(top);
+    if (!h.isWindow()) return true;
+    if (part == FramePart::closeBox) {
+        top->send(msg::close);
+        return true;
+    }
+    tracking_ = h;
+    trackPart_ = part;
+    trackFrom_ = screen;
+    trackStart_ = top->rect();
+    cursor_ = cursorOf(part);
+    return true;
+}
+
 bool Desktop::mouseInput(MouseAction action, MouseButton button, Point screen, Modifiers modifiers) {
+    // A click inside a modal run that a key started is no key's doing.
+    Key outerKey = keyBeingRouted_;
+    keyBeingRouted_ = Key::none;
+    struct Restore {
+        Key& slot;
+        Key value;
+        ~Restore() { slot = value; }
+    } restore{keyBeingRouted_, outerKey};
+    if (frameInput(action, button, screen)) return true;
     Window* target = capture();
     if (!target) {
         target = windowAt(screen);
@@ -243,8 +319,16 @@ bool Desktop::wheelInput(Point screen, int notches, Modifiers modifiers) {
 
 KeyRoute Desktop::routeKeyboard(const Message& m) {
     modifiers_ = m.modifiers;
+    // An open pop-up has the first word: Escape in a drop-down list closes
+    // the list, not the dialog below it.
+    std::vector<WindowHandle> popups;
+    for (Window* w : topLevels_)
+        if (w->hasStyle(style::popup) && w->isVisible()) popups.push_back(w->handle());
+    for (WindowHandle h : popups)
+        if (Window* w = h.get(); w && w->isVisible() && w->popupKey(m)) return KeyRoute::translated;
     Window* target = focus() ? focus() : activeWindow();
     if (!target) return KeyRoute::dropped;
+    if (m.code == msg::keyDown || m.code == msg::character) restartCaretBlink();
     // Every window from the target up to its top-level window may take the
     // message first; any of them may destroy windows of the chain meanwhile.
     std::vector<WindowHandle> chain;
@@ -264,7 +348,20 @@ KeyRoute Desktop::keyInput(Key key, KeyAction action, Modifiers modifiers) {
     m.code = action == KeyAction::down ? msg::keyDown : msg::keyUp;
     m.wParam = uint64_t(int(key));
     m.modifiers = modifiers;
-    return routeKeyboard(m);
+    Key outer = keyBeingRouted_;
+    keyBeingRouted_ = action == KeyAction::down ? key : Key::none;
+    KeyRoute route = routeKeyboard(m);
+    keyBeingRouted_ = outer;
+    return route;
+}
+
+void Desktop::restartCaretBlink() { caretRestartMs_ = clock().nowMs(); }
+
+bool Desktop::caretShown() const {
+    if (caretBlinkMs_ == 0) return true;
+    uint64_t now = clock_->nowMs();
+    uint64_t since = now >= caretRestartMs_ ? now - caretRestartMs_ : 0;
+    return (since / caretBlinkMs_) % 2 == 0;
 }
 
 bool Desktop::charInput(char32_t ch, Modifiers modifiers) {

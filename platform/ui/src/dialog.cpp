@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ui/controls.h"
@@ -33,9 +34,11 @@ bool Dialog::createFromTemplate(const DialogTemplate& t, Window* parent, bool as
     modifyStyle(~uint64_t(0), st);
     Rect in = nonClientInsets();
     Point origin = client.topLeft();
-    if (!child && parent && parent->isLive()) origin = parent->clientToScreen(origin);
-    Rect outer{origin.x, origin.y, origin.x + client.width() + in.left + in.right,
-               origin.y + client.height() + in.top + in.bottom};
+    Size outerSize{client.width() + in.left + in.right, client.height() + in.top + in.bottom};
+    // A top-level dialog opens in the middle of its owner (or of the
+    // screen); one that places itself while it initialises stays there.
+    if (!child) origin = desktop().centredPosition(outerSize, parent);
+    Rect outer = Rect::fromSize(origin.x, origin.y, outerSize.width, outerSize.height);
     if (!create(parent, t.id, t.caption, outer, st)) return false;
     setFont(font);
     WindowHandle self = handle();
@@ -62,6 +65,16 @@ bool Dialog::createFromTemplate(const DialogTemplate& t, Window* parent, bool as
     }
     bool setDefaultFocus = send(msg::initDialog) != 0;
     if (!self.isWindow()) return false;
+    if (!child) {
+        // Sized but not moved while initialising (a stored size): centred
+        // again at the size it has now. Placed anywhere: kept on the screen.
+        Rect now = rect();
+        Point at = now.topLeft() == origin ? desktop().centredPosition(now.size(), parent) : now.topLeft();
+        Size screen = desktop().screenSize();
+        at.x = std::clamp(at.x, 0, std::max(0, screen.width - now.width()));
+        at.y = std::clamp(at.y, 0, std::max(0, screen.height - now.height()));
+        if (at != now.topLeft()) moveTo(at);
+    }
     if (setDefaultFocus && !child && isVisible()) {
         if (Window* first = nextTabItem(nullptr, Direction::forward)) gotoItem(first);
     }
@@ -289,6 +302,16 @@ bool Dialog::isDialogMessage(const Message& m) {
     }
     if (m.code != msg::keyDown) return false;
     Key key = Key(int(m.wParam));
+    if (m.modifiers.ctrl && !m.modifiers.alt &&
+        (key == Key::tab || ((key == Key::pageDown || key == Key::pageUp) && !m.modifiers.shift))) {
+        bool back = key == Key::pageUp || (key == Key::tab && m.modifiers.shift);
+        return switchTabPage(f, back ? Direction::backward : Direction::forward);
+    }
+    if (m.modifiers.alt || !(wants & wantChars)) {
+        int k = int(key);
+        bool access = (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9');
+        if (access && !m.modifiers.ctrl && pressMnemonic(char(k), f)) return true;
+    }
     switch (key) {
     case Key::tab: {
         if (m.modifiers.ctrl || (wants & wantTab)) return false;
@@ -337,6 +360,82 @@ bool Dialog::isDialogMessage(const Message& m) {
     }
     default: return false;
     }
+}
+
+// --- Page switching and mnemonics ----------------------------------------------------------
+
+bool Dialog::switchTabPage(Window* focus, Direction direction) {
+    std::vector<Window*> order;
+    flatten(this, order);
+    // The tab control that holds the focus on one of its pages, else the
+    // dialog's first one.
+    TabControl* tabs = nullptr;
+    for (Window* w : order) {
+        auto* t = dynamic_cast<TabControl*>(w);
+        if (!t || !t->isVisible() || !t->isEnabled() || t->count() < 2) continue;
+        if (!tabs) tabs = t;
+        if (focus && (focus == t || t->windowRect().contains(focus->windowRect().center()))) {
+            tabs = t;
+            break;
+        }
+    }
+    if (!tabs) return false;
+    int n = tabs->count();
+    int next = ((tabs->curSel() + (direction == Direction::forward ? 1 : -1)) % n + n) % n;
+    WindowHandle h = tabs->handle();
+    tabs->choose(next);
+    // A focused control on the page that went out of sight gives the focus
+    // to the tab control, as a click on the tab would.
+    Window* now = desktop().focus();
+    if (h.isWindow() && (!now || !now->isVisible())) tabs->setFocus();
+    return true;
+}
+
+bool Dialog::pressMnemonic(char key, Window* focus) {
+    std::vector<Window*> order;
+    flatten(this, order);
+    std::vector<Window*> owners;
+    for (Window* w : order) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        auto* b = dynamic_cast<Button*>(w);
+        auto* st = dynamic_cast<Static*>(w);
+        bool label = st && (st->kind() == style::stat::left || st->kind() == style::stat::center ||
+                            st->kind() == style::stat::right);
+        if ((b || label) && mnemonicOf(w->text()) == key) owners.push_back(w);
+    }
+    if (owners.empty()) return false;
+    // A label or group box hands the focus on to the control after it.
+    auto targetOf = [this](Window* w) -> Window* {
+        auto* b = dynamic_cast<Button*>(w);
+        if (b && b->kind() != style::button::groupBox) return w;
+        return nextTabItem(w, Direction::forward);
+    };
+    if (owners.size() > 1) {
+        // Several controls share the letter: each press moves to the next.
+        size_t at = 0;
+        for (size_t i = 0; i < owners.size(); ++i)
+            if (focus && targetOf(owners[i]) == focus) at = i + 1;
+        for (size_t step = 0; step < owners.size(); ++step) {
+            Window* target = targetOf(owners[(at + step) % owners.size()]);
+            if (target && target != focus) {
+                gotoItem(target);
+                return true;
+            }
+        }
+        return true;
+    }
+    Window* target = targetOf(owners.front());
+    if (!target) return true;
+    auto* button = dynamic_cast<Button*>(target);
+    if (button && button->isPushButton()) {
+        button->click();
+        return true;
+    }
+    WindowHandle h = target->handle();
+    gotoItem(target);
+    // A check box toggles and a radio button checks, as a click does.
+    if (button && h.isWindow()) button->click();
+    return true;
 }
 
 void Dialog::onCommand(int id, int code, Window*) {

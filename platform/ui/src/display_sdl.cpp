@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -54,7 +55,11 @@ Key keyOf(SDL_Keycode k) {
     }
 }
 
-Modifiers modifiersOf(Uint16 mod) { return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0}; }
+// The right Alt key is AltGr on many keyboards, which makes characters;
+// only the left one gives access keys.
+Modifiers modifiersOf(Uint16 mod) {
+    return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_LALT) != 0};
+}
 
 // Keys that make a control character; the printable ones come as text.
 char32_t controlCharacterOf(Key key) {
@@ -78,11 +83,16 @@ SDL_SystemCursor systemCursorOf(Cursor c) {
     case Cursor::sizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
     case Cursor::hand: return SDL_SYSTEM_CURSOR_HAND;
     case Cursor::no: return SDL_SYSTEM_CURSOR_NO;
+    case Cursor::sizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case Cursor::sizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
     }
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
 // --- The display --------------------------------------------------------------------------
+
+// The caret's half period, as the classic system blinks it.
+constexpr uint64_t kCaretBlinkMs = 530;
 
 class Display : public InputSource {
 public:
@@ -100,12 +110,12 @@ private:
     void key(const SDL_KeyboardEvent& k);
     void text(const char* utf8);
     void updateCursor();
-    // A press on a title bar: a drag moves the window, the close box closes it.
-    bool frameButton(Point screen);
+    // The display window took a new size: the desktop follows it.
+    void resized(Size size);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<DeviceContext> canvas_;
-    SDL_Cursor* cursors_[9] = {};
+    SDL_Cursor* cursors_[11] = {};
     Cursor shownCursor_ = Cursor::arrow;
     InputSource* previousInput_ = nullptr;
     CommonDialogHandler* previousDialogs_ = nullptr;
@@ -113,21 +123,42 @@ private:
     bool dirty_ = true;
     bool quit_ = false;
     bool lastKeyDelivered_ = false;
+    bool caretShown_ = true;
     Point mouse_{};
-    WindowHandle dragging_;
-    Point dragOffset_{};
     uint64_t lastPaintMs_ = 0;
 };
 
+// The size the display window starts at: ARDOVAN_DISPLAY_SIZE ("1280x800")
+// when set, else the usable area of the screen (the screen less panels),
+// else the desktop's own default.
+Size startSize() {
+    if (const char* fixed = std::getenv("ARDOVAN_DISPLAY_SIZE")) {
+        int w = 0, h = 0;
+        char x = 0;
+        if (std::sscanf(fixed, "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 320 && h >= 240 &&
+            w <= 16384 && h <= 16384)
+            return {w, h};
+        std::fprintf(stderr, "ARDOVAN_DISPLAY_SIZE \"%s\" is not WIDTHxHEIGHT (320x240 or more); ignored\n", fixed);
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 320 && usable.h >= 240) return {usable.w, usable.h};
+    return desktop().screenSize();
+}
+
 bool Display::open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    Size s = desktop().screenSize();
-    window_ = SDL_CreateWindow("Ardovan", 0, 0, s.width, s.height, SDL_WINDOW_SHOWN);
+    Size s = startSize();
+    window_ = SDL_CreateWindow("Ardovan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // A window manager may have given another size than asked for.
+    SDL_GetWindowSize(window_, &s.width, &s.height);
     canvas_ = std::make_unique<DeviceContext>(s);
+    resized(s);
+    desktop().setCaretBlinkMs(kCaretBlinkMs);
     SDL_StartTextInput();
     previousInput_ = desktop().inputSource();
     previousDialogs_ = commonDialogHandler();
@@ -139,8 +170,31 @@ bool Display::open() {
     return true;
 }
 
+void Display::resized(Size size) {
+    Size old = desktop().screenSize();
+    desktop().setScreenSize(size);
+    size = desktop().screenSize();
+    if (!canvas_ || canvas_->size() != size) canvas_ = std::make_unique<DeviceContext>(size);
+    if (old == size) return;
+    std::vector<WindowHandle> shown;
+    for (Window* w : desktop().topLevels())
+        if (w->isVisible() && !w->hasStyle(style::popup)) shown.push_back(w->handle());
+    for (WindowHandle h : shown) {
+        Window* w = h.get();
+        if (!w) continue;
+        Rect r = w->rect();
+        // A lone window (a splash, the only dialog) stays in the middle;
+        // the others are kept where they are, but on the screen.
+        Point at = shown.size() == 1 ? desktop().centredPosition(r.size(), nullptr) : r.topLeft();
+        at.x = std::clamp(at.x, 0, std::max(0, size.width - r.width()));
+        at.y = std::clamp(at.y, 0, std::max(0, size.height - r.height()));
+        if (at != r.topLeft()) w->moveTo(at);
+    }
+}
+
 void Display::close() {
     if (!window_) return;
+    desktop().setCaretBlinkMs(0);
     if (desktop().inputSource() == this) desktop().setInputSource(previousInput_);
     if (commonDialogHandler() == &dialogs_) setCommonDialogHandler(previousDialogs_);
     for (SDL_Cursor*& c : cursors_) {
@@ -188,31 +242,6 @@ void Display::paint() {
     lastPaintMs_ = desktop().clock().nowMs();
 }
 
-bool Display::frameButton(Point screen) {
-    Window* top = nullptr;
-    for (Window* w : desktop().topLevels()) {
-        if (w->isVisible() && !w->hitTransparent() && w->windowRect().contains(screen)) {
-            top = w;
-            break;
-        }
-    }
-    if (!top || !top->hasStyle(style::caption)) return false;
-    Rect r = top->windowRect();
-    Rect in = top->nonClientInsets();
-    if (screen.y >= r.top + in.top || screen.y < r.top + in.left) return false;
-    if (!top->isEnabled()) return true;  // a window under a modal one stays put
-    desktop().setForeground(top);
-    int side = in.top - in.left - 5;
-    Rect close = Rect::fromSize(r.right - in.right - 2 - (side + 2), r.top + in.left + 2, side + 2, side);
-    if (top->hasStyle(style::sysMenu) && close.contains(screen)) {
-        top->send(msg::close);
-        return true;
-    }
-    dragging_ = top->handle();
-    dragOffset_ = {screen.x - r.left, screen.y - r.top};
-    return true;
-}
-
 void Display::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT) return;
     MouseButton button = b.button == SDL_BUTTON_LEFT ? MouseButton::left : MouseButton::right;
@@ -220,16 +249,13 @@ void Display::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     mouse_ = p;
     Modifiers m = modifiersOf(SDL_GetModState());
     if (!down) {
-        if (dragging_) {
-            dragging_ = {};
-            return;
-        }
         desktop().mouseInput(MouseAction::up, button, p, m);
         SDL_CaptureMouse(SDL_FALSE);
+        updateCursor();
         return;
     }
-    // Title bars are the frame's business, unless a window holds the mouse.
-    if (button == MouseButton::left && !desktop().capture() && frameButton(p)) return;
+    // Held while the button is down, so a drag of a frame or a thumb goes
+    // on when the pointer leaves the display window.
     SDL_CaptureMouse(SDL_TRUE);
     bool twice = b.clicks >= 2 && b.clicks % 2 == 0;
     desktop().mouseInput(twice ? MouseAction::doubleClick : MouseAction::down, button, p, m);
@@ -243,15 +269,13 @@ void Display::key(const SDL_KeyboardEvent& k) {
     // The state that goes with Shift or Ctrl itself is the state after it.
     if (key == Key::shift) m.shift = down;
     if (key == Key::control) m.ctrl = down;
-    // An open pop-up menu has the keyboard.
-    if (PopupMenuWindow* menu = PopupMenuWindow::current()) {
-        if (down) menu->menuKey(key);
-        return;
-    }
+    if (key == Key::alt && k.keysym.sym == SDLK_LALT) m.alt = down;
     KeyRoute route = desktop().keyInput(key, down ? KeyAction::down : KeyAction::up, m);
     lastKeyDelivered_ = down && route == KeyRoute::delivered;
-    // A key the dialog manager took makes no character, as with the driver.
-    if (lastKeyDelivered_ && !m.ctrl) {
+    // A key the dialog manager took makes no character, as with the driver;
+    // neither does one with Ctrl or Alt.
+    if (lastKeyDelivered_ && (m.ctrl || m.alt)) lastKeyDelivered_ = false;
+    if (lastKeyDelivered_) {
         if (char32_t ch = controlCharacterOf(key)) desktop().charInput(ch, m);
     }
 }
@@ -301,10 +325,6 @@ void Display::handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
         Point p{e.motion.x, e.motion.y};
         mouse_ = p;
-        if (Window* w = dragging_.get()) {
-            w->moveTo({p.x - dragOffset_.x, p.y - dragOffset_.y});
-            break;
-        }
         desktop().mouseInput(MouseAction::move, MouseButton::left, p, modifiersOf(SDL_GetModState()));
         updateCursor();
         break;
@@ -319,6 +339,10 @@ void Display::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: key(e.key); break;
     case SDL_TEXTINPUT: text(e.text.text); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            resized({e.window.data1, e.window.data2});
+        break;
     default: break;
     }
 }
@@ -338,6 +362,10 @@ bool Display::waitForInput(Window&) {
         for (int n = 0; n < 256 && SDL_PollEvent(&e); ++n) handle(e);
     } else if (desktop().nextTimerDue(due) && due <= desktop().clock().nowMs()) {
         dirty_ = true;  // the timer about to fire may change what shows
+    }
+    if (desktop().caretShown() != caretShown_) {
+        caretShown_ = !caretShown_;
+        dirty_ = true;
     }
     return !quit_;
 }

@@ -235,6 +235,20 @@ void ComboListWindow::onMouseUp(MouseButton button, Point p, Modifiers) {
     if (wasInside) c->showDropDown(false);
 }
 
+bool ComboListWindow::popupKey(const Message& m) {
+    if (m.code != msg::keyDown || m.modifiers.alt) return false;
+    Key key = Key(int(m.wParam));
+    if (key != Key::escape && key != Key::enter) return false;
+    // The combo closes its list (telling its parent) as it does for these
+    // keys itself; the dialog manager never sees them.
+    ComboBox* c = combo();
+    if (!c || !c->isDroppedDown()) return true;
+    // The entry under the mouse is the one shown as chosen.
+    if (key == Key::enter && hot_ >= 0 && hot_ != c->curSel()) c->choose(hot_);
+    else c->send(m);
+    return true;
+}
+
 int64_t ComboListWindow::onMessage(const Message& m) {
     ComboBox* c = combo();
     if (m.code == msg::mouseWheel && c) {

@@ -43,44 +43,62 @@ void etchedRect(DeviceContext& dc, const Rect& r) {
 }
 
 // Labels carry '&' before the mnemonic letter; "&&" is a plain ampersand.
-std::string visibleLabel(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
+std::string visibleLabel(std::string_view text) { return captionText(text); }
+
+// Draws the line under a label's mnemonic letter, with the geometry that
+// drawText uses for one line in `r`.
+void mnemonicUnderline(DeviceContext& dc, const Rect& r, std::string_view shown, int at, const Font& font,
+                       TextAlign align, Color color) {
+    if (at < 0 || size_t(at) >= shown.size()) return;
+    size_t next = size_t(at) + 1;
+    // The whole character, when it is more than one byte.
+    while (next < shown.size() && (static_cast<unsigned char>(shown[next]) & 0xC0) == 0x80) ++next;
+    Size all = dc.textExtent(shown, font);
+    int x = r.left;
+    if (align == TextAlign::center) x = r.left + (r.width() - all.width) / 2;
+    if (align == TextAlign::right) x = r.right - all.width;
+    int x0 = x + dc.textExtent(shown.substr(0, size_t(at)), font).width;
+    int x1 = x + dc.textExtent(shown.substr(0, next), font).width;
+    int y = r.top + (r.height() - all.height) / 2 + all.height - std::max(1, all.height / 8);
+    if (x1 > x0 + 1 && y >= r.top && y < r.bottom) dc.fillRect({x0, y, x1 - 1, y + 1}, color);
 }
 
 // One line of text; disabled text is embossed (a light copy one pixel down
-// and right under a grey one), as the classic controls show it.
+// and right under a grey one), as the classic controls show it. The
+// mnemonic letter is underlined.
 void label(DeviceContext& dc, const Rect& r, std::string_view text, const Font& font, bool enabled,
            TextAlign align = TextAlign::left, Color color = sys(SystemColor::buttonText)) {
     std::string shown = visibleLabel(text);
+    int at = mnemonicIndex(text);
     if (enabled) {
         dc.drawText(r, shown, font, color, align);
+        mnemonicUnderline(dc, r, shown, at, font, align, color);
         return;
     }
     dc.drawText(r.offset(1, 1), shown, font, sys(SystemColor::buttonHighlight), align);
+    mnemonicUnderline(dc, r.offset(1, 1), shown, at, font, align, sys(SystemColor::buttonHighlight));
     dc.drawText(r, shown, font, sys(SystemColor::grayText), align);
+    mnemonicUnderline(dc, r, shown, at, font, align, sys(SystemColor::grayText));
 }
 
 void wrappedLabel(DeviceContext& dc, const Rect& r, std::string_view text, const Font& font, bool enabled,
                   TextAlign align) {
     std::string shown = visibleLabel(text);
+    // Text that takes one line gets its mnemonic underlined (FIXME: not
+    // where the text wraps).
+    Size one = dc.textExtent(shown, font);
+    bool oneLine = shown.find('\n') == std::string::npos && one.width <= r.width();
+    Rect line{r.left, r.top, r.right, r.top + one.height};
+    int at = oneLine ? mnemonicIndex(text) : -1;
     if (enabled) {
         dc.drawWrappedText(r, shown, font, sys(SystemColor::windowText), align);
+        mnemonicUnderline(dc, line, shown, at, font, align, sys(SystemColor::windowText));
         return;
     }
     dc.drawWrappedText(r.offset(1, 1), shown, font, sys(SystemColor::buttonHighlight), align);
+    mnemonicUnderline(dc, line.offset(1, 1), shown, at, font, align, sys(SystemColor::buttonHighlight));
     dc.drawWrappedText(r, shown, font, sys(SystemColor::grayText), align);
+    mnemonicUnderline(dc, line, shown, at, font, align, sys(SystemColor::grayText));
 }
 
 // A small solid triangle pointing down (or up), centred in `r`.
@@ -333,7 +351,7 @@ void editLine(DeviceContext& dc, const Edit& e, const Rect& row, std::string_vie
         dc.restore();
     }
     int c = e.caret() - lineStart;
-    if (e.hasFocus() && c >= 0 && c <= int(line.size())) {
+    if (e.hasFocus() && desktop().caretShown() && c >= 0 && c <= int(line.size())) {
         int cx = x + textExtent(e.font(), line.substr(0, size_t(c))).width;
         if (cx >= row.left - 1 && cx <= row.right) dc.fillRect({cx, row.top, cx + 1, row.bottom}, sys(SystemColor::windowText));
     }
@@ -457,7 +475,7 @@ void paintCombo(DeviceContext& dc, const Window& w) {
             dc.fillRect(band, sys(SystemColor::highlight));
             dc.drawText(row, text, w.font(), sys(SystemColor::highlightText));
             dc.restore();
-        } else {
+        } else if (desktop().caretShown()) {
             dc.fillRect({x0, row.top + 1, x0 + 1, row.bottom - 1}, sys(SystemColor::windowText));
         }
     }
@@ -565,7 +583,7 @@ void paintMenu(DeviceContext& dc, const Window& w) {
         if (item.state == MenuItemState::checked) checkGlyph(dc, {row.left + 5, row.top + (h - 7) / 2}, ink);
         Rect text{row.left + PopupMenuWindow::kTextLeft, row.top, row.right - 8, row.bottom};
         if (enabled || hot)
-            dc.drawText(text, visibleLabel(item.text), w.font(), enabled ? ink : sys(SystemColor::grayText));
+            label(dc, text, item.text, w.font(), true, TextAlign::left, enabled ? ink : sys(SystemColor::grayText));
         else
             label(dc, text, item.text, w.font(), false);
         y += h;

@@ -13,7 +13,30 @@ namespace {
 constexpr int kFrame = 3;
 constexpr int kCaption = 20;
 constexpr int kToolCaption = 15;
+// The sizing border takes the mouse a pixel inside the frame; a corner
+// reaches this far along either edge.
+constexpr int kSizingGrip = kFrame + 1;
+constexpr int kCornerReach = 14;
 }  // namespace
+
+bool isSizingBorder(FramePart part) {
+    return part != FramePart::none && part != FramePart::client && part != FramePart::caption &&
+           part != FramePart::closeBox;
+}
+
+Cursor cursorOf(FramePart part) {
+    switch (part) {
+    case FramePart::left:
+    case FramePart::right: return Cursor::sizeWE;
+    case FramePart::top:
+    case FramePart::bottom: return Cursor::sizeNS;
+    case FramePart::topLeft:
+    case FramePart::bottomRight: return Cursor::sizeNWSE;
+    case FramePart::topRight:
+    case FramePart::bottomLeft: return Cursor::sizeNESW;
+    default: return Cursor::arrow;
+    }
+}
 
 Window* WindowHandle::get() const { return serial_ ? desktop().fromHandle(*this) : nullptr; }
 
@@ -163,6 +186,69 @@ MinMaxInfo Window::minMaxInfo() {
     m.minMax = &info;
     send(m);
     return info;
+}
+
+Rect Window::closeBoxRect() const {
+    if (!hasStyle(style::caption) || !hasStyle(style::sysMenu)) return {};
+    // The same box the look draws at the right end of the title bar.
+    Rect r = windowRect();
+    Rect in = nonClientInsets();
+    Rect bar{r.left + in.left, r.top + in.left, r.right - in.right, r.top + in.top - 1};
+    int side = bar.height() - 4;
+    if (side <= 4) return {};
+    return Rect::fromSize(bar.right - 2 - (side + 2), bar.top + 2, side + 2, side);
+}
+
+FramePart Window::framePartAt(Point screen) const {
+    Rect r = windowRect();
+    if (!r.contains(screen)) return FramePart::none;
+    if (parent_) return FramePart::client;
+    if (hasStyle(style::thickFrame)) {
+        bool left = screen.x < r.left + kSizingGrip, right = screen.x >= r.right - kSizingGrip;
+        bool top = screen.y < r.top + kSizingGrip, bottom = screen.y >= r.bottom - kSizingGrip;
+        bool nearLeft = screen.x < r.left + kCornerReach, nearRight = screen.x >= r.right - kCornerReach;
+        bool nearTop = screen.y < r.top + kCornerReach, nearBottom = screen.y >= r.bottom - kCornerReach;
+        if (top || (nearTop && (left || right))) {
+            if (nearLeft) return FramePart::topLeft;
+            if (nearRight) return FramePart::topRight;
+            return FramePart::top;
+        }
+        if (bottom || (nearBottom && (left || right))) {
+            if (nearLeft) return FramePart::bottomLeft;
+            if (nearRight) return FramePart::bottomRight;
+            return FramePart::bottom;
+        }
+        if (left) return FramePart::left;
+        if (right) return FramePart::right;
+    }
+    Rect in = nonClientInsets();
+    if (hasStyle(style::caption) && screen.y < r.top + in.top) {
+        Rect close = closeBoxRect();
+        return !close.isEmpty() && close.contains(screen) ? FramePart::closeBox : FramePart::caption;
+    }
+    return FramePart::client;
+}
+
+Rect Window::trackedRect(FramePart part, const Rect& start, Point delta) {
+    MinMaxInfo limits = minMaxInfo();
+    auto clampWidth = [&](int w) {
+        return std::clamp(w, limits.minTrackSize.width, std::max(limits.minTrackSize.width, limits.maxTrackSize.width));
+    };
+    auto clampHeight = [&](int h) {
+        return std::clamp(h, limits.minTrackSize.height,
+                          std::max(limits.minTrackSize.height, limits.maxTrackSize.height));
+    };
+    Rect r = start;
+    bool moveLeft = part == FramePart::left || part == FramePart::topLeft || part == FramePart::bottomLeft;
+    bool moveRight = part == FramePart::right || part == FramePart::topRight || part == FramePart::bottomRight;
+    bool moveTop = part == FramePart::top || part == FramePart::topLeft || part == FramePart::topRight;
+    bool moveBottom = part == FramePart::bottom || part == FramePart::bottomLeft || part == FramePart::bottomRight;
+    // The edge that is not dragged stays where it was.
+    if (moveLeft) r.left = start.right - clampWidth(start.width() - delta.x);
+    if (moveRight) r.right = start.left + clampWidth(start.width() + delta.x);
+    if (moveTop) r.top = start.bottom - clampHeight(start.height() - delta.y);
+    if (moveBottom) r.bottom = start.top + clampHeight(start.height() + delta.y);
+    return r;
 }
 
 bool Window::isVisible() const {

@@ -494,6 +494,11 @@ bool PopupMenuWindow::menuKey(Key key) {
     }
 }
 
+bool PopupMenuWindow::popupKey(const Message& m) {
+    if (m.code == msg::keyDown) menuKey(Key(int(m.wParam)));
+    return m.code == msg::keyDown || m.code == msg::keyUp || m.code == msg::character;
+}
+
 int PopupMenuWindow::run(Window* owner, Point screen) {
     if (menu_.items().empty()) return 0;
     Font f = owner ? owner->font() : Font{};

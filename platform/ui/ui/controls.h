@@ -27,6 +27,16 @@ bool registerWindowClass(std::string className, WindowFactory factory);
 // Null for an unknown class.
 std::unique_ptr<Window> createWindowOfClass(std::string_view className);
 
+// --- Mnemonics ------------------------------------------------------------------
+// The access key of a caption: the letter or digit after a single "&"
+// ("&&" shows one "&"), in upper case; 0 when there is none.
+char mnemonicOf(std::string_view caption);
+// Byte offset of the mnemonic character in the caption as shown (with the
+// "&" markers taken out), or -1.
+int mnemonicIndex(std::string_view caption);
+// The caption as shown: markers out, "&&" as one "&".
+std::string captionText(std::string_view caption);
+
 // --- Static text, picture and frame ----------------------------------------
 class Static : public Window {
 public:
@@ -281,6 +291,9 @@ public:
     int itemAt(Point client) const;
     void syncToSelection();
     bool hasScrollBar() const;
+    // Escape closes the list and Enter chooses the entry shown, and neither
+    // goes further (to the dialog below).
+    bool popupKey(const Message& message) override;
 
 protected:
     void onMouseMove(Point, Modifiers) override;
@@ -409,6 +422,8 @@ public:
     // Called by the desktop for every move and press.
     static void mouseAt(Window* window, Point screen, bool pressed);
     bool hitTransparent() const override { return true; }
+    // Escape hides a tip that shows, and goes no further.
+    bool popupKey(const Message& message) override;
 
 protected:
     void onCreate() override;

@@ -61,7 +61,14 @@ public:
     // Destroys every top-level window and forgets posted messages and
     // timers: a clean desktop for the next test.
     void reset();
-    Size screenSize() const { return {1024, 768}; }
+    // The area windows are placed in: 1024 by 768 pixels until a display
+    // back-end says how large its window is.
+    Size screenSize() const { return screenSize_; }
+    void setScreenSize(Size size);
+    // Where a top-level window of `size` opens when nothing else says: in
+    // the middle of `owner`'s top-level window, or of the screen, and
+    // always inside the screen.
+    Point centredPosition(Size size, const Window* owner) const;
 
     // --- Focus, activation, capture ----------------------------------------
     Window* focus() const { return focus_.get(); }
@@ -82,18 +89,39 @@ public:
     // A mouse event at a screen point: goes to the capturing window, or to
     // the window under the point when it and its top-level window are
     // enabled; moves send msg::setCursor first. False when dropped.
+    // A left press on the frame of an enabled top-level window is the
+    // frame's: the title bar moves the window, its close box sends
+    // msg::close, a sizing border or corner resizes the window within its
+    // tracking limits until the button is released.
     bool mouseInput(MouseAction action, MouseButton button, Point screen, Modifiers modifiers);
     // The wheel turned `notches` (positive away from the user) with the
     // pointer at a screen point: msg::mouseWheel to the window there, or to
     // the capturing window. False when dropped.
     bool wheelInput(Point screen, int notches, Modifiers modifiers);
-    // A key: every pre-translate step from the focused window up to its
-    // top-level window sees it first, then the focused window gets it.
+    // A key: an open pop-up window first (Window::popupKey), then every
+    // pre-translate step from the focused window up to its top-level
+    // window, then the focused window.
     KeyRoute keyInput(Key key, KeyAction action, Modifiers modifiers);
     // A character for the focused window (after a key that was delivered).
     bool charInput(char32_t ch, Modifiers modifiers);
     // The Shift and Ctrl state of the key or mouse message being handled.
     Modifiers modifiers() const { return modifiers_; }
+    // The key whose key-down is being routed now, or Key::none: tells a
+    // control that gets the focus whether a key (Tab) brought it there.
+    Key keyBeingRouted() const { return keyBeingRouted_; }
+    // The frame drag running now (FramePart::none when none).
+    FramePart framePartTracked() const { return tracking_.get() ? trackPart_ : FramePart::none; }
+
+    // --- Caret ------------------------------------------------------------
+    // The caret of the focused control blinks on the desktop clock: shown
+    // for one interval, hidden for the next, shown again at once whenever
+    // restarted (typing, moving the caret, a focus change). An interval of
+    // 0 keeps it steady, which is the headless default so that pictures do
+    // not depend on the moment they are taken; a display turns it on.
+    void setCaretBlinkMs(uint64_t intervalMs) { caretBlinkMs_ = intervalMs; }
+    uint64_t caretBlinkMs() const { return caretBlinkMs_; }
+    void restartCaretBlink();
+    bool caretShown() const;
 
     // --- Messages ---------------------------------------------------------
     int64_t send(Window& target, const Message& message);
@@ -163,7 +191,18 @@ private:
     int64_t deliver(Window& target, const Message& message);
     KeyRoute routeKeyboard(const Message& message);
 
+    bool frameInput(MouseAction action, MouseButton button, Point screen);
+    Window* topLevelAt(Point screen) const;
+
     std::map<uint64_t, Window*> windows_;
+    Size screenSize_{1024, 768};
+    WindowHandle tracking_;
+    FramePart trackPart_ = FramePart::none;
+    Point trackFrom_{};
+    Rect trackStart_{};
+    Key keyBeingRouted_ = Key::none;
+    uint64_t caretBlinkMs_ = 0;
+    uint64_t caretRestartMs_ = 0;
     uint64_t nextSerial_ = 1;
     std::vector<Window*> topLevels_;
     WindowHandle focus_, active_, capture_;

@@ -82,7 +82,19 @@ public:
 
 protected:
     // The dialog manager's handling of one key; true when it took the key.
+    // Besides Tab, arrows, Enter and Escape: Ctrl+Tab, Ctrl+Shift+Tab,
+    // Ctrl+PageDown and Ctrl+PageUp switch the pages of the tab control;
+    // Alt+letter (or the letter alone where the focused control takes no
+    // characters) presses the control whose caption marks that letter.
     bool isDialogMessage(const Message& message);
+    // The next or previous page of the tab control holding `focus` (else
+    // the first tab control); false when the dialog has none.
+    bool switchTabPage(Window* focus, Direction direction);
+    // What a mnemonic does: a push button is clicked; a check box or radio
+    // button gets the focus and is clicked; a label or group box moves the
+    // focus to the control after it. Several owners of the letter: the
+    // focus moves to the next of them. False when no control has it.
+    bool pressMnemonic(char key, Window* focus);
     void onCommand(int id, int code, Window* source) override;
     void onClose() override { onCancel(); }
     // Builds the window and its controls from a template.

@@ -126,16 +126,18 @@ enum class Key : int {
     f12 = 0x7B,
 };
 
-// The Shift and Ctrl state that belongs to a key or mouse message: the state
-// at the time the input happened, not at the time the message is handled.
+// The Shift, Ctrl and Alt state that belongs to a key or mouse message: the
+// state at the time the input happened, not at the time the message is handled.
 struct Modifiers {
     bool shift = false;
     bool ctrl = false;
+    bool alt = false;
     friend bool operator==(const Modifiers&, const Modifiers&) = default;
 };
 inline constexpr Modifiers noModifiers{};
 inline constexpr Modifiers withShift{true, false};
 inline constexpr Modifiers withCtrl{false, true};
+inline constexpr Modifiers withAlt{false, false, true};
 
 enum class MouseButton { left, right };
 

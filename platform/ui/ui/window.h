@@ -128,7 +128,17 @@ enum DialogKeys : unsigned {
 enum class Notify { no, yes };
 
 // Mouse pointer shapes a window may ask for in onSetCursor.
-enum class Cursor { arrow, ibeam, wait, cross, sizeAll, sizeWE, sizeNS, hand, no };
+enum class Cursor { arrow, ibeam, wait, cross, sizeAll, sizeWE, sizeNS, hand, no, sizeNWSE, sizeNESW };
+
+// Where a screen point lies on a top-level window: its client area, the
+// title bar and its close box, or a sizing border or corner (windows with
+// style::thickFrame only).
+enum class FramePart {
+    none, client, caption, closeBox, left, right, top, bottom, topLeft, topRight, bottomLeft, bottomRight,
+};
+bool isSizingBorder(FramePart part);
+// The cursor that shows over a part of the frame.
+Cursor cursorOf(FramePart part);
 
 class Window;
 
@@ -207,6 +217,14 @@ public:
     virtual Rect nonClientInsets() const;
     // Asks the window for its tracking limits (msg::getMinMaxInfo).
     MinMaxInfo minMaxInfo();
+    // The part of this top-level window's frame at a screen point.
+    FramePart framePartAt(Point screen) const;
+    // The close box of the title bar in screen coordinates; empty without
+    // style::sysMenu or a caption.
+    Rect closeBoxRect() const;
+    // The window rectangle after dragging `part` of the frame by `delta`
+    // from `start`, clamped to the tracking limits; the opposite edges stay.
+    Rect trackedRect(FramePart part, const Rect& start, Point delta);
 
     // --- State ------------------------------------------------------------
     // Visible when this window and every ancestor has style::visible.
@@ -263,6 +281,10 @@ public:
     // before it reaches the target (for keys: before the focused control).
     // Answer true to consume it.
     virtual bool preTranslateMessage(const Message& message);
+    // An open pop-up window (style::popup, visible) sees every key before
+    // the focused window and every pre-translate step: a drop-down list
+    // takes Escape and Enter, a menu every key. Answer true to take it.
+    virtual bool popupKey(const Message&) { return false; }
 
     // Unpacks a message and calls one named handler.
     virtual int64_t handleMessage(const Message& message);

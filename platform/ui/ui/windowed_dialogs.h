@@ -91,7 +91,7 @@ private:
 // --- Pop-up menu ---------------------------------------------------------------------------
 // A menu window at a screen point. It takes the mouse while open: a click
 // on an item ends the run with its id, one outside with 0; Up, Down, Enter
-// and Escape work as in any menu (the display hands it the keys).
+// and Escape work as in any menu (it takes every key while open).
 class PopupMenuWindow : public Window {
 public:
     explicit PopupMenuWindow(const PopupMenu& menu);
@@ -109,6 +109,8 @@ public:
     static PopupMenuWindow* current();
     // Key handling while open; true when the key was for the menu.
     bool menuKey(Key key);
+    // Every key is the menu's while it is open.
+    bool popupKey(const Message& message) override;
 
 protected:
     void onMouseMove(Point, Modifiers) override;
