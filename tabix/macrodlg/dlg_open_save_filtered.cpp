@@ -35,6 +35,13 @@ bool DlgOpenSaveFiltered::onInitDialog() {
     setItemText(ui::id::cancel, dialString(2).str());
     setItemText(kShowAlt, dialString(1498).str());
     ChangeDlgSize(this, kSizeKey, false);
+    // A name typed at once goes into the name field, replacing what it holds.
+    if (mode == kSave) {
+        if (ui::Window* name = item(kName)) {
+            gotoItem(name);
+            return false;
+        }
+    }
     return true;
 }
 

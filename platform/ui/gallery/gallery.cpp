@@ -8,11 +8,13 @@
 //                                   and a tooltip showing
 //   ui-gallery --png-message FILE   a warning message box as a PNG file
 //   ui-gallery --log FILE           writes the input the controls receive
-//                                   ("keyDown ID CLASS KEY [shift] [ctrl]",
+//                                   ("keyDown ID CLASS KEY [shift] [ctrl] [alt]",
 //                                   one line per press, key, character,
 //                                   wheel turn and notification) and, once shown,
 //                                   "rect ID LEFT TOP WIDTH HEIGHT" lines
-//                                   with each control's screen rectangle
+//                                   with each control's screen rectangle,
+//                                   and "frame LEFT TOP WIDTH HEIGHT" for
+//                                   the dialog, again after each resize
 //
 // The release build's reference picture comes from
 //   build/release/platform/ui/gallery/ui-gallery --png build/demo/ui-gallery.png
@@ -20,6 +22,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
@@ -56,7 +60,8 @@ DialogTemplate galleryTemplate() {
     DialogTemplate t;
     t.caption = "Control Gallery";
     t.rect = {0, 0, 372, 262};
-    t.style = style::caption | style::sysMenu | style::visible;
+    // A sizing border: the buttons at the bottom right follow it.
+    t.style = style::caption | style::sysMenu | style::thickFrame | style::visible;
     auto add = [&t](int id, const char* cls, std::string text, Rect r, uint64_t st) {
         t.addControl(id, cls, std::move(text), r, st);
     };
@@ -70,21 +75,21 @@ DialogTemplate galleryTemplate() {
     add(kDisabledText, "Static", "Disabled text", {14, 46, 80, 8}, s::left | style::disabled);
     add(kOverPicture, "Static", "Over a picture", {104, 42, 70, 8}, s::center | style::transparent);
     add(kPicture, "Static", "", {100, 14, 76, 46}, s::bitmap | s::centerImage);
-    add(kButtonGroup, "Button", "Buttons", {7, 70, 176, 62}, b::groupBox);
+    add(kButtonGroup, "Button", "Buttons && pictures", {7, 70, 176, 62}, b::groupBox);
     add(kNormal, "Button", "&Normal", {14, 82, 50, 14}, b::pushButton | style::tabStop | style::group);
     add(kFlat, "Button", "Flat", {68, 82, 50, 14}, b::pushButton | b::flat | style::tabStop);
     add(kDisabledButton, "Button", "Disabled", {122, 82, 50, 14}, b::pushButton | style::disabled | style::tabStop);
     add(kIconButton, "Button", "", {14, 102, 24, 22}, b::pushButton | b::icon | style::tabStop);
     add(kBitmapButton, "Button", "", {42, 102, 24, 22}, b::pushButton | b::bitmap | style::tabStop);
-    add(kToggle, "Button", "Toggle", {70, 106, 50, 14}, b::autoCheckBox | b::pushLike | style::tabStop);
+    add(kToggle, "Button", "To&ggle", {70, 106, 50, 14}, b::autoCheckBox | b::pushLike | style::tabStop);
     add(kMixedToggle, "Button", "Mixed", {124, 106, 50, 14}, b::autoThreeState | b::pushLike | style::tabStop);
     add(kCheckGroup, "Button", "Check boxes and radio buttons", {7, 136, 176, 66}, b::groupBox);
-    add(kUnchecked, "Button", "Unchecked", {14, 148, 76, 10}, b::autoCheckBox | style::tabStop | style::group);
-    add(kChecked, "Button", "Checked", {14, 160, 76, 10}, b::autoCheckBox | style::tabStop);
-    add(kThirdState, "Button", "Third state", {14, 172, 76, 10}, b::autoThreeState | style::tabStop);
+    add(kUnchecked, "Button", "&Unchecked", {14, 148, 76, 10}, b::autoCheckBox | style::tabStop | style::group);
+    add(kChecked, "Button", "C&hecked", {14, 160, 76, 10}, b::autoCheckBox | style::tabStop);
+    add(kThirdState, "Button", "&Third state", {14, 172, 76, 10}, b::autoThreeState | style::tabStop);
     add(kDisabledCheck, "Button", "Disabled", {14, 184, 76, 10}, b::autoCheckBox | style::disabled);
-    add(kRadio1, "Button", "First", {100, 148, 76, 10}, b::autoRadioButton | style::tabStop | style::group);
-    add(kRadio2, "Button", "Second", {100, 160, 76, 10}, b::autoRadioButton);
+    add(kRadio1, "Button", "&First", {100, 148, 76, 10}, b::autoRadioButton | style::tabStop | style::group);
+    add(kRadio2, "Button", "&Second", {100, 160, 76, 10}, b::autoRadioButton);
     add(kRadio3, "Button", "Third", {100, 172, 76, 10}, b::autoRadioButton);
     add(kDisabledRadio, "Button", "Disabled", {100, 184, 76, 10}, b::autoRadioButton | style::disabled);
     add(kStatus, "Static", "Sunken status text", {7, 210, 176, 12}, s::left | s::sunken | s::centerImage);
@@ -105,7 +110,7 @@ DialogTemplate galleryTemplate() {
     add(kSimple, "ComboBox", "", {190, 186, 175, 48}, style::combo::simple | style::tabStop);
     add(kMessage, "Button", "&Message...", {7, 240, 60, 14}, b::pushButton | style::tabStop | style::group);
     add(kOpenFile, "Button", "&Open file...", {71, 240, 60, 14}, b::pushButton | style::tabStop);
-    add(kMenu, "Button", "Men&u...", {135, 240, 48, 14}, b::pushButton | style::tabStop);
+    add(kMenu, "Button", "M&enu...", {135, 240, 48, 14}, b::pushButton | style::tabStop);
     add(id::ok, "Button", "OK", {250, 240, 55, 14}, b::defPushButton | style::tabStop);
     add(id::cancel, "Button", "Cancel", {310, 240, 55, 14}, b::pushButton | style::tabStop);
     return t;
@@ -148,8 +153,10 @@ Bitmap pattern() {
 class Gallery : public Dialog {
 public:
     bool onInitDialog() override {
-        Size screen = desktop().screenSize();
-        moveTo({(screen.width - rect().width()) / 2, (screen.height - rect().height()) / 2});
+        minSize_ = rect().size();
+        Rect client = clientRect();
+        for (int id : {int(id::ok), int(id::cancel)})
+            if (Window* w = item(id)) fromCorner_.push_back({id, {client.right - w->rect().left, client.bottom - w->rect().top}});
         if (auto* p = itemAs<Static>(kPicture)) {
             p->setBitmap(landscape(p->rect().width() - 2, p->rect().height() - 2));
         }
@@ -202,8 +209,12 @@ public:
         return false;
     }
 
-    // Screen rectangles of every control, for a test that clicks on them.
+    // Screen rectangles of the frame and of every control, for a test that
+    // clicks on them.
     void logRects() {
+        Rect f = windowRect();
+        logLine("frame " + std::to_string(f.left) + " " + std::to_string(f.top) + " " + std::to_string(f.width()) + " " +
+                std::to_string(f.height()));
         for (Window* w : children()) {
             Rect r = w->windowRect();
             logLine("rect " + std::to_string(w->id()) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
@@ -215,6 +226,17 @@ public:
     ToolTip* tips() const { return tips_.get(); }
 
 protected:
+    void onGetMinMaxInfo(MinMaxInfo& info) override {
+        if (minSize_.width > 0) info.minTrackSize = minSize_;
+    }
+    void onSize(Size client) override {
+        for (auto [id, offset] : fromCorner_)
+            if (Window* w = item(id)) w->moveTo({client.width - offset.x, client.height - offset.y});
+        Rect r = windowRect();
+        logLine("frame " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) +
+                " " + std::to_string(r.height()));
+    }
+
     void onCommand(int id, int code, Window* source) override {
         logLine("command " + std::to_string(id) + " " + std::to_string(code));
         if (id == kTabs && code == notify::tabSelChange) {
@@ -261,6 +283,8 @@ private:
     }
 
     std::unique_ptr<ToolTip> tips_;
+    Size minSize_{};
+    std::vector<std::pair<int, Point>> fromCorner_;  // buttons kept at the bottom right
 };
 
 // The input the controls get, as the window layer delivers it.
@@ -279,7 +303,7 @@ void logMessage(Window& target, const Message& m) {
     }
     std::string value = m.code == msg::mouseWheel ? std::to_string(m.lParam) : std::to_string(m.wParam);
     logLine(std::string(what) + " " + std::to_string(target.id()) + " " + target.className() + " " + value +
-            (m.modifiers.shift ? " shift" : "") + (m.modifiers.ctrl ? " ctrl" : ""));
+            (m.modifiers.shift ? " shift" : "") + (m.modifiers.ctrl ? " ctrl" : "") + (m.modifiers.alt ? " alt" : ""));
 }
 
 bool writePng(Window& w, const std::string& path, bool popups) {

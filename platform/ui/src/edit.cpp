@@ -200,7 +200,13 @@ void Edit::onSetText(std::string_view text) {
     notifyParent(notify::editChange);
 }
 
-void Edit::onSetFocus(Window*) { notifyParent(notify::editSetFocus); }
+void Edit::onSetFocus(Window*) {
+    // Focus brought by Tab selects a one-line edit's whole text, whoever
+    // moved it (the dialog manager or a dialog's own tab order), so that
+    // typing replaces the value; a click places the caret afterwards.
+    if (!isMultiLine() && desktop().keyBeingRouted() == Key::tab) setSelection(0, -1);
+    notifyParent(notify::editSetFocus);
+}
 
 void Edit::onKillFocus(Window*) {
     if (selecting_ && desktop().capture() == this) desktop().releaseCapture();
@@ -268,6 +274,7 @@ void Edit::onChar(char32_t ch, Modifiers m) {
 void Edit::onMouseDown(MouseButton button, Point p, Modifiers m) {
     WindowHandle self = handle();
     setFocus();
+    desktop().restartCaretBlink();
     if (!self.isWindow() || button != MouseButton::left) return;
     if (isMultiLine() && hasStyle(style::vscroll) && p.x >= clientRect().width() - 2 - ListBox::kScrollBarWidth) {
         // The scroll bar: arrows by a line, the track by a page.

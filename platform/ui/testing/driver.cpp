@@ -21,7 +21,7 @@ std::string describe(Window& w) {
 // The character a key makes when typed, or 0.
 char32_t characterOf(Key key, Modifiers m) {
     int k = int(key);
-    if (m.ctrl) return 0;
+    if (m.ctrl || m.alt) return 0;
     switch (key) {
     case Key::enter: return '\r';
     case Key::tab: return '\t';
@@ -65,6 +65,8 @@ Driver::Driver() {
     previousHandler_ = dynamic_cast<HeadlessAnswerer*>(current) ? nullptr : current;
     setCommonDialogHandler(this);
     d.setClock(&clock_);
+    previousCaretBlinkMs_ = d.caretBlinkMs();
+    previousScreenSize_ = d.screenSize();
 }
 
 Driver::~Driver() {
@@ -72,6 +74,8 @@ Driver::~Driver() {
     // Windows left by the test go now, while the clock and handlers exist.
     d.reset();
     d.setClock(nullptr);
+    d.setCaretBlinkMs(previousCaretBlinkMs_);
+    d.setScreenSize(previousScreenSize_);
     d.setInputSource(previousInput_);
     setCommonDialogHandler(previousHandler_);
 }
@@ -381,6 +385,46 @@ bool Driver::check(Button& box, CheckState state) {
         fail("check: button " + std::to_string(box.id()) + " does not reach the state " + std::to_string(int(state)));
         return false;
     }
+    return true;
+}
+
+bool Driver::dragFrame(Window& window, FramePart part, Point delta) {
+    if (!usable(window, "drag the frame of")) return false;
+    if (window.parent()) {
+        fail("drag the frame: window " + std::to_string(window.id()) + " is a child");
+        return false;
+    }
+    // A point in the middle of that part of the frame.
+    Rect r = window.windowRect();
+    Rect in = window.nonClientInsets();
+    int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
+    Point at{cx, cy};
+    switch (part) {
+    case FramePart::left: at = {r.left + 1, cy}; break;
+    case FramePart::right: at = {r.right - 2, cy}; break;
+    case FramePart::top: at = {cx, r.top + 1}; break;
+    case FramePart::bottom: at = {cx, r.bottom - 2}; break;
+    case FramePart::topLeft: at = {r.left + 1, r.top + 1}; break;
+    case FramePart::topRight: at = {r.right - 2, r.top + 1}; break;
+    case FramePart::bottomLeft: at = {r.left + 1, r.bottom - 2}; break;
+    case FramePart::bottomRight: at = {r.right - 2, r.bottom - 2}; break;
+    case FramePart::caption: at = {r.left + in.left + 8, r.top + (in.top + in.left) / 2}; break;
+    default:
+        fail("drag the frame: that part cannot be dragged");
+        return false;
+    }
+    Desktop& d = desktop();
+    if (d.windowAt(at) != &window || window.framePartAt(at) != part) {
+        fail("drag the frame of " + describe(window) + ": the point for that part is not on it");
+        return false;
+    }
+    d.mouseInput(MouseAction::move, MouseButton::left, at, noModifiers);
+    d.mouseInput(MouseAction::down, MouseButton::left, at, noModifiers);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        d.mouseInput(MouseAction::move, MouseButton::left, {at.x + delta.x * i / steps, at.y + delta.y * i / steps},
+                     noModifiers);
+    d.mouseInput(MouseAction::up, MouseButton::left, {at.x + delta.x, at.y + delta.y}, noModifiers);
     return true;
 }
 

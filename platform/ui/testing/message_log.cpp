@@ -86,6 +86,7 @@ MessageLog::MessageLog(Noise noise) : noise_(noise) {
                 line += " " + keyName(Key(int(m.wParam)));
                 if (m.modifiers.shift) line += " shift";
                 if (m.modifiers.ctrl) line += " ctrl";
+                if (m.modifiers.alt) line += " alt";
                 break;
             case msg::character:
                 if (m.wParam >= 0x20 && m.wParam < 0x7F) line += std::string(" '") + char(m.wParam) + "'";

@@ -87,6 +87,19 @@ TEST_F(OpenSaveFilteredTest, SaveModeShowsItsTextsAndAnEnabledNameField) {
     EXPECT_EQ(dlg.doModal(), ui::id::cancel);
 }
 
+TEST_F(OpenSaveFilteredTest, SaveModeStartsInTheNameFieldSoANameTypedAtOnceIsKept) {
+    dlg.mode = D::kSave;
+    driver.onDialog(D::kTemplateId, [&](ui::Window& w) {
+        auto* name = Driver::findAs<ui::Edit>(w, D::kName);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(ui::desktop().focus(), name);
+        ASSERT_TRUE(driver.type("Knee"));
+        ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+    });
+    EXPECT_EQ(dlg.doModal(), ui::id::ok);
+    EXPECT_EQ(dlg.chosenName, "Knee");
+}
+
 TEST_F(OpenSaveFilteredTest, CheckBoxSwitchesBetweenTheTwoListsAndPicksFromTheShownOne) {
     driver.onDialog(D::kTemplateId, [&](ui::Window& w) {
         auto& d = static_cast<ui::Dialog&>(w);

@@ -74,6 +74,10 @@ public:
     // Drags the frame of a top-level window to `size`, which the window's
     // tracking limits (msg::getMinMaxInfo) clamp as they would for a user.
     bool resize(Window& window, Size size);
+    // Presses the left button on a part of a top-level window's frame (a
+    // border, a corner or the title bar), moves the mouse by `delta` and
+    // releases it, as a user drags the frame.
+    bool dragFrame(Window& window, FramePart part, Point delta);
     // Lets virtual time pass; timers fire at their due times.
     void advanceClock(uint64_t ms);
     VirtualClock& clock() { return clock_; }
@@ -115,6 +119,9 @@ private:
     std::vector<std::string> failures_;
     InputSource* previousInput_ = nullptr;
     CommonDialogHandler* previousHandler_ = nullptr;
+    // Desktop settings a test may change, put back when the driver goes.
+    uint64_t previousCaretBlinkMs_ = 0;
+    Size previousScreenSize_{};
 };
 
 }  // namespace ui::testing
