@@ -1,7 +1,9 @@
 // The display back-end with real input: the gallery runs on its own X
 // server, xdotool moves the real pointer and presses real keys, and the
-// gallery's log shows what the window layer delivered to which control.
-// Skipped, with the reason, where the X server or xdotool cannot be had.
+// gallery's log shows what the window layer delivered to which control;
+// screenshots of the X screen show what the user saw.
+// Skipped, with the reason, where the X server, xdotool or the screenshot
+// program cannot be had.
 // Every wait is bounded; whatever was started is ended at the close.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -19,6 +21,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ui/bitmap.h"
+#include "ui/paint.h"
 
 namespace {
 
@@ -97,6 +102,34 @@ bool waitForLine(const fs::path& log, const std::string& line, int seconds = 10)
     return false;
 }
 
+// How many lines of the log start with `line`.
+int countLines(const fs::path& log, const std::string& line) {
+    std::stringstream s(readAll(log));
+    std::string l;
+    int n = 0;
+    while (std::getline(s, l))
+        if (l.rfind(line, 0) == 0) ++n;
+    return n;
+}
+
+// Waits until the log holds `line` more than `before` times.
+bool waitForMore(const fs::path& log, const std::string& line, int before, int seconds = 10) {
+    auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+        if (countLines(log, line) > before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Whether two screenshots are alike inside a rectangle (left, top, width, height).
+bool sameIn(const ui::Bitmap& a, const ui::Bitmap& b, const std::array<int, 4>& r) {
+    for (int y = r[1]; y < r[1] + r[3]; ++y)
+        for (int x = r[0]; x < r[0] + r[2]; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
 struct Started {
     pid_t server = -1;
     pid_t gallery = -1;
@@ -113,6 +146,8 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
     if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    std::string import = onPath("import");
+    if (import.empty()) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/setup installs it)";
     std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
     ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
 
@@ -160,7 +195,7 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
                 rects[id] = r;
             }
     }
-    ASSERT_TRUE(rects.count(111) && rects.count(131));
+    ASSERT_TRUE(rects.count(111) && rects.count(131) && rects.count(150) && rects.count(121) && rects.count(136));
     auto centre = [&](int id) {
         const auto& r = rects[id];
         return std::vector<std::string>{std::to_string(r[0] + r[2] / 2), std::to_string(r[1] + r[3] / 2)};
@@ -219,6 +254,82 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
                   env),
               0);
     EXPECT_TRUE(waitForLine(log, "command 140 1")) << readAll(log);
+
+    // A picture of the whole X screen, once the display has drawn what the
+    // log shows (a paint follows each input within a frame or two).
+    int shot = 0;
+    auto screenshot = [&]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        fs::path file = s.folder / ("screen" + std::to_string(shot++) + ".png");
+        ui::Bitmap b;
+        if (run({import, "-window", "root", file.string()}, env, 20) == 0) ui::decodePng(readAll(file), b);
+        return b;
+    };
+    ui::Bitmap before = screenshot();
+    ASSERT_FALSE(before.isNull()) << "no screenshot";
+    EXPECT_EQ(before.width(), 1024) << "the display window fills the screen it fits";
+
+    // Ctrl+Tab from the list switches the tab control to its second page,
+    // whose text shows where the edits were.
+    ASSERT_EQ(run({xdotool, "key", "ctrl+Tab"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "command 130 1794")) << readAll(log);  // tabSelChange
+    ui::Bitmap paged = screenshot();
+    EXPECT_FALSE(sameIn(before, paged, rects[136])) << "page two's text did not show";
+
+    // Alt+U is the mnemonic of the "Unchecked" box: it toggles.
+    int toggles = countLines(log, "command 121 0");
+    ASSERT_EQ(run({xdotool, "key", "alt+u"}, env), 0);
+    EXPECT_TRUE(waitForMore(log, "command 121 0", toggles)) << readAll(log);
+    ui::Bitmap checked = screenshot();
+    const auto& box = rects[121];
+    EXPECT_FALSE(sameIn(paged, checked, {box[0], box[1], 14, box[3]})) << "the box shows no check mark";
+
+    // Escape in the open drop-down list closes the list, not the dialog.
+    const auto& combo = rects[150];
+    ASSERT_EQ(moveAndClick(150), 0);
+    EXPECT_TRUE(waitForLine(log, "command 150 7")) << readAll(log);  // dropped down
+    ui::Bitmap open = screenshot();
+    std::array<int, 4> under{combo[0], combo[1] + combo[3] + 2, combo[2], 40};
+    EXPECT_FALSE(sameIn(checked, open, under)) << "the list did not show";
+    ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
+    EXPECT_TRUE(waitForLine(log, "command 150 8")) << readAll(log);  // closed up
+    ui::Bitmap closed = screenshot();
+    EXPECT_TRUE(sameIn(checked, closed, under)) << "the list is still there";
+    EXPECT_EQ(countLines(log, "result"), 0) << "the dialog closed";
+
+    // A drag of the bottom-right corner makes the dialog larger; the new
+    // part shows the dialog's face where the desktop was.
+    int frames = countLines(log, "frame");
+    std::array<int, 4> frame{};
+    {
+        std::stringstream in(readAll(log));
+        std::string word;
+        while (in >> word)
+            if (word == "frame") in >> frame[0] >> frame[1] >> frame[2] >> frame[3];
+    }
+    int right = frame[0] + frame[2], bottom = frame[1] + frame[3];
+    std::string cx = std::to_string(right - 2), cy = std::to_string(bottom - 2);
+    std::string tx = std::to_string(right + 78), ty = std::to_string(bottom + 48);
+    ASSERT_EQ(run({xdotool, "mousemove", cx, cy, "sleep", "0.2", "mousedown", "1", "mousemove", tx, ty, "sleep",
+                   "0.2", "mouseup", "1"},
+                  env),
+              0);
+    EXPECT_TRUE(waitForMore(log, "frame", frames)) << readAll(log);
+    std::string last;
+    {
+        std::stringstream in(readAll(log));
+        std::string l;
+        while (std::getline(in, l))
+            if (l.rfind("frame", 0) == 0) last = l;
+    }
+    EXPECT_EQ(last, "frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]) + " " +
+                        std::to_string(frame[2] + 80) + " " + std::to_string(frame[3] + 50));
+    ui::Bitmap larger = screenshot();
+    std::array<int, 4> grown{right + 10, bottom - 60, 40, 30};
+    EXPECT_FALSE(sameIn(closed, larger, grown)) << "the new part of the dialog was not drawn";
+    EXPECT_EQ(larger.pixel(right + 20, frame[1] + 60), larger.pixel(frame[0] + 6, frame[1] + 60))
+        << "the new part has the dialog's face colour";
+
     ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "result 2")) << readAll(log);
 
