@@ -351,6 +351,29 @@ TEST_F(MacroDialogTest, ValueTypedAndLeftReachesTheDrawingAndTheJournal) {
     dlg.destroy();
 }
 
+// Escape while the Material list is open closes the list only; the next
+// Escape is the page's and closes the dialog.
+TEST_F(MacroDialogTest, EscapeInAnOpenListOnAPageClosesOnlyTheList) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    const MacroCell& cell = dlg.macro.tabs[0].cells[3];
+    ASSERT_EQ(cell.label, "Material");
+    auto& material = control<ui::ComboBox>(*dlg.page(0), cell.ctrlId);
+    ASSERT_TRUE(driver.click(material));
+    ASSERT_TRUE(material.isDroppedDown());
+    clearJournal();
+    ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    EXPECT_FALSE(material.isDroppedDown());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.macro.closed);
+    EXPECT_TRUE(journalLines().empty()) << "nothing closed, nothing viewed";
+    EXPECT_TRUE(material.hasFocus());
+    ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    EXPECT_TRUE(dlg.macro.closed) << "with the list closed, Escape closes the dialog";
+    if (dlg.isLive()) dlg.destroy();
+}
+
 // A value that the template has no field for is a row of the fallback
 // grid; the frame still hands its change on.
 TEST_F(MacroDialogTest, ValueWithoutATemplateFieldLivesInTheGrid) {
