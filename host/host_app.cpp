@@ -479,7 +479,9 @@ int runHost(const HostOptions& given) {
     for (const std::string& p : options.problems) acutPrintf("%s\n", p.c_str());
 
     MainFrame frame;
-    frame.create(nullptr, 0, "Drawing1", {0, 0, 1024, 768}, ui::style::visible | ui::style::caption);
+    // The main window fills the screen (the display's, when there is one).
+    const ui::Size screen = ui::desktop().screenSize();
+    frame.create(nullptr, 0, "Drawing1", {0, 0, screen.width, screen.height}, ui::style::visible | ui::style::caption);
     cad::setMainWindow(&frame);
     frame.setFocus();
 

@@ -14,7 +14,8 @@
 //                                   "rect ID LEFT TOP WIDTH HEIGHT" lines
 //                                   with each control's screen rectangle,
 //                                   and "frame LEFT TOP WIDTH HEIGHT" for
-//                                   the dialog, again after each resize
+//                                   the dialog, again after each move and
+//                                   resize
 //
 // The release build's reference picture comes from
 //   build/release/platform/ui/gallery/ui-gallery --png build/demo/ui-gallery.png
@@ -212,9 +213,7 @@ public:
     // Screen rectangles of the frame and of every control, for a test that
     // clicks on them.
     void logRects() {
-        Rect f = windowRect();
-        logLine("frame " + std::to_string(f.left) + " " + std::to_string(f.top) + " " + std::to_string(f.width()) + " " +
-                std::to_string(f.height()));
+        logFrame();
         for (Window* w : children()) {
             Rect r = w->windowRect();
             logLine("rect " + std::to_string(w->id()) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
@@ -225,6 +224,13 @@ public:
 
     ToolTip* tips() const { return tips_.get(); }
 
+    void logFrame() {
+        if (!isLive()) return;
+        Rect f = windowRect();
+        logLine("frame " + std::to_string(f.left) + " " + std::to_string(f.top) + " " + std::to_string(f.width()) + " " +
+                std::to_string(f.height()));
+    }
+
 protected:
     void onGetMinMaxInfo(MinMaxInfo& info) override {
         if (minSize_.width > 0) info.minTrackSize = minSize_;
@@ -232,10 +238,9 @@ protected:
     void onSize(Size client) override {
         for (auto [id, offset] : fromCorner_)
             if (Window* w = item(id)) w->moveTo({client.width - offset.x, client.height - offset.y});
-        Rect r = windowRect();
-        logLine("frame " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width()) +
-                " " + std::to_string(r.height()));
+        logFrame();
     }
+    void onMove(Point) override { logFrame(); }
 
     void onCommand(int id, int code, Window* source) override {
         logLine("command " + std::to_string(id) + " " + std::to_string(code));

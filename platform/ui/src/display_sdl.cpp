@@ -176,16 +176,22 @@ void Display::resized(Size size) {
     size = desktop().screenSize();
     if (!canvas_ || canvas_->size() != size) canvas_ = std::make_unique<DeviceContext>(size);
     if (old == size) return;
-    std::vector<WindowHandle> shown;
-    for (Window* w : desktop().topLevels())
-        if (w->isVisible() && !w->hasStyle(style::popup)) shown.push_back(w->handle());
-    for (WindowHandle h : shown) {
+    Rect oldScreen{0, 0, old.width, old.height};
+    std::vector<WindowHandle> filling, others;
+    for (Window* w : desktop().topLevels()) {
+        if (!w->isVisible() || w->hasStyle(style::popup)) continue;
+        (w->rect() == oldScreen ? filling : others).push_back(w->handle());
+    }
+    // A window that filled the screen (a main window) goes on filling it.
+    for (WindowHandle h : filling)
+        if (Window* w = h.get()) w->setRect({0, 0, size.width, size.height});
+    for (WindowHandle h : others) {
         Window* w = h.get();
         if (!w) continue;
         Rect r = w->rect();
         // A lone window (a splash, the only dialog) stays in the middle;
         // the others are kept where they are, but on the screen.
-        Point at = shown.size() == 1 ? desktop().centredPosition(r.size(), nullptr) : r.topLeft();
+        Point at = others.size() == 1 ? desktop().centredPosition(r.size(), nullptr) : r.topLeft();
         at.x = std::clamp(at.x, 0, std::max(0, size.width - r.width()));
         at.y = std::clamp(at.y, 0, std::max(0, size.height - r.height()));
         if (at != r.topLeft()) w->moveTo(at);

@@ -315,20 +315,31 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
                   env),
               0);
     EXPECT_TRUE(waitForMore(log, "frame", frames)) << readAll(log);
-    std::string last;
-    {
+    auto lastFrame = [&] {
+        std::string last;
         std::stringstream in(readAll(log));
         std::string l;
         while (std::getline(in, l))
             if (l.rfind("frame", 0) == 0) last = l;
-    }
-    EXPECT_EQ(last, "frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]) + " " +
+        return last;
+    };
+    EXPECT_EQ(lastFrame(), "frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]) + " " +
                         std::to_string(frame[2] + 80) + " " + std::to_string(frame[3] + 50));
     ui::Bitmap larger = screenshot();
     std::array<int, 4> grown{right + 10, bottom - 60, 40, 30};
     EXPECT_FALSE(sameIn(closed, larger, grown)) << "the new part of the dialog was not drawn";
     EXPECT_EQ(larger.pixel(right + 20, frame[1] + 60), larger.pixel(frame[0] + 6, frame[1] + 60))
         << "the new part has the dialog's face colour";
+
+    // The display window made smaller: the desktop follows, and the lone
+    // dialog is centred in it again.
+    int width = frame[2] + 80, height = frame[3] + 50;
+    std::string centred = "frame " + std::to_string((800 - width) / 2) + " " + std::to_string((600 - height) / 2) +
+                          " " + std::to_string(width) + " " + std::to_string(height);
+    ASSERT_EQ(run({xdotool, "search", "--name", "^Control Gallery$", "windowsize", "800", "600"}, env), 0);
+    for (auto until = Clock::now() + std::chrono::seconds(10); lastFrame() != centred && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(lastFrame(), centred) << readAll(log);
 
     ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "result 2")) << readAll(log);
