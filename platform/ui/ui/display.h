@@ -13,7 +13,13 @@
 // wheelInput, keyInput and charInput — the same paths the test driver uses
 // — timers run on the real clock, modal runs wait for real input, message
 // boxes, file dialogs and pop-up menus are windows (WindowedDialogs), and
-// the screen is redrawn after input or timers changed something.
+// the screen is redrawn after input or timers changed something, the caret
+// blinks.
+//
+// The display window opens at the size of the screen's usable area, or at
+// the size ARDOVAN_DISPLAY_SIZE names ("1280x800"); the user may resize it,
+// and the desktop's screen size follows: a window that filled the screen
+// goes on filling it, a lone window stays centred, the others stay on it.
 //
 // One surface for the whole desktop, rather than one system window per
 // top-level window, because the window layer already owns screen

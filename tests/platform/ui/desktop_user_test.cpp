@@ -14,6 +14,7 @@
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
 #include "ui/testing/message_log.h"
+#include "ui/windowed_dialogs.h"
 
 namespace {
 
@@ -149,6 +150,40 @@ TEST(UiPopupKeys, EscapeWhileATooltipShowsHidesTheTipOnly) {
     EXPECT_FALSE(d.hasEnded());
     ASSERT_TRUE(driver.pressKey(ui::Key::escape));
     EXPECT_TRUE(d.hasEnded());
+}
+
+TEST(UiPopupKeys, AnOpenMenuWindowTakesEveryKeyAndTheDialogBelowNone) {
+    // Down moves over the separator (a disabled item can be reached, not
+    // chosen); Enter chooses; Escape chooses nothing. The dialog's own
+    // Escape handling never runs.
+    struct Case {
+        const char* what;
+        std::vector<ui::Key> keys;
+        int chosen;
+    } cases[] = {
+        {"Down three times, Enter", {ui::Key::down, ui::Key::down, ui::Key::down, ui::Key::enter}, 3},
+        {"Down, Enter", {ui::Key::down, ui::Key::enter}, 1},
+        {"Down, Escape", {ui::Key::down, ui::Key::escape}, 0},
+        {"Up wraps to the last, Enter", {ui::Key::up, ui::Key::enter}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Driver driver;
+        EscapeClosesDialog d;
+        ASSERT_TRUE(d.createModeless(dialogOf({{"Edit", "", st::tabStop, {10, 10, 80, 12}}})));
+        ui::PopupMenu menu;
+        menu.append(1, "&Copy");
+        menu.appendSeparator();
+        menu.append(2, "&Paste", ui::MenuItemState::disabled);
+        menu.append(3, "&Properties...");
+        driver.onWindowClass("PopupMenu", [&](Window&) {
+            for (ui::Key k : c.keys) ASSERT_TRUE(driver.pressKey(k));
+        });
+        ui::WindowedDialogs windowed;
+        EXPECT_EQ(windowed.popupMenu(menu, &d, {50, 50}), c.chosen);
+        EXPECT_FALSE(d.hasEnded());
+        EXPECT_EQ(d.itemText(10), "") << "no key reached the edit";
+    }
 }
 
 // --- Ctrl+Tab and Ctrl+PageDown switch pages ---------------------------------------------
