@@ -374,6 +374,30 @@ TEST_F(MacroDialogTest, EscapeInAnOpenListOnAPageClosesOnlyTheList) {
     if (dlg.isLive()) dlg.destroy();
 }
 
+// Ctrl+Tab and Ctrl+PageUp switch the pages from a field on a page.
+TEST_F(MacroDialogTest, CtrlTabAndCtrlPageUpSwitchPagesFromAField) {
+    MacroData m = sampleMacro("End Plate");
+    DlgMacro dlg;
+    ASSERT_TRUE(openModeless(dlg, m));
+    auto& tabs = control<ui::TabControl>(dlg, DlgMacro::kTabs);
+    ASSERT_EQ(tabs.count(), 3);
+    auto& length = control<ui::Edit>(*dlg.page(0), dlg.macro.tabs[0].cells[0].ctrlId);
+    ASSERT_TRUE(length.setFocus());
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab, ui::withCtrl));
+    EXPECT_EQ(dlg.currentPage(), 1);
+    EXPECT_TRUE(dlg.page(1)->isVisible());
+    EXPECT_FALSE(dlg.page(0)->isVisible());
+    ui::Window* focus = ui::desktop().focus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->isVisible()) << "the focus left the hidden page";
+    ASSERT_TRUE(driver.pressKey(ui::Key::pageUp, ui::withCtrl));
+    EXPECT_EQ(dlg.currentPage(), 0);
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab, ui::Modifiers{true, true, false}));
+    EXPECT_EQ(dlg.currentPage(), 2) << "backwards from the first page wraps to the last";
+    EXPECT_FALSE(dlg.macro.closed);
+    dlg.destroy();
+}
+
 // A value that the template has no field for is a row of the fallback
 // grid; the frame still hands its change on.
 TEST_F(MacroDialogTest, ValueWithoutATemplateFieldLivesInTheGrid) {
