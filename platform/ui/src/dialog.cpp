@@ -83,7 +83,22 @@ bool Dialog::createFromTemplate(const DialogTemplate& t, Window* parent, bool as
 
 int64_t Dialog::handleMessage(const Message& m) {
     if (m.code == msg::initDialog) return onInitDialog() ? 1 : 0;
-    return Window::handleMessage(m);
+    int64_t result = Window::handleMessage(m);
+    if (m.code == msg::show && m.wParam != 0) onShownModeless();
+    return result;
+}
+
+void Dialog::onShownModeless() {
+    // A top-level dialog made visible after it was created (a modeless one
+    // that a command opens and shows) becomes the active window with the
+    // focus on its first tab stop, as showing a window does on the desktop.
+    if (modal_ || !isLive() || hasStyle(style::child) || hasStyle(style::popup) || !isVisible() || !isEnabled())
+        return;
+    WindowHandle self = handle();
+    setForeground();
+    Window* f = desktop().focus();
+    if (!self.isWindow() || (f && f->isSelfOrDescendantOf(this))) return;
+    if (Window* first = nextTabItem(nullptr, Direction::forward)) gotoItem(first);
 }
 
 // --- Runs -------------------------------------------------------------------------

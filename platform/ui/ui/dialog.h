@@ -97,6 +97,9 @@ protected:
     bool pressMnemonic(char key, Window* focus);
     void onCommand(int id, int code, Window* source) override;
     void onClose() override { onCancel(); }
+    // A top-level modeless dialog that turns visible is activated and its
+    // first tab stop gets the focus (unless the focus is inside already).
+    void onShownModeless();
     // Builds the window and its controls from a template.
     bool createFromTemplate(const DialogTemplate& dialogTemplate, Window* parent, bool asModal);
 

@@ -576,6 +576,35 @@ TEST(UiPlacement, TheScreenSizeTheDisplayGivesIsWhereDialogsAreCentred) {
     EXPECT_EQ(r.topLeft(), (ui::Point{(1600 - r.width()) / 2, (1000 - r.height()) / 2}));
 }
 
+TEST(UiPlacement, AModelessDialogShownAfterItWasMadeIsTheActiveWindowWithTheFocus) {
+    Driver driver;
+    ui::Dialog main;
+    ASSERT_TRUE(main.createModeless(dialogOf({{"Edit", "command", st::tabStop, {10, 10, 80, 12}}})));
+    ASSERT_EQ(ui::desktop().activeWindow(), &main);
+    ui::Dialog d;
+    ASSERT_TRUE(d.createModeless(dialogOf({{"Static", "&Length", st::stat::left, {4, 4, 40, 10}},
+                                           {"Edit", "300", st::tabStop, {50, 4, 60, 12}}},
+                                          st::caption)));
+    EXPECT_EQ(ui::desktop().activeWindow(), &main) << "hidden, it is not activated";
+    MessageLog log;
+    log.watch(d, "dlg");
+    log.watch(*main.item(10), "command");
+    d.setVisible(true);
+    EXPECT_EQ(ui::desktop().activeWindow(), &d);
+    EXPECT_EQ(ui::desktop().focus(), d.item(11));
+    EXPECT_TRUE(matchesSequence(log.lines(), {
+        "dlg show on",
+        "dlg activate on",
+        "command killFocus",
+        "dlg command 11 editSetFocus",
+    }));
+    // Hidden and shown again, the focus it holds stays where it is.
+    ASSERT_TRUE(d.item(11)->setFocus());
+    d.setVisible(false);
+    d.setVisible(true);
+    EXPECT_EQ(ui::desktop().focus(), d.item(11));
+}
+
 // --- The caret blinks on the desktop clock -------------------------------------------------
 
 TEST(UiCaret, TheCaretBlinksOnTheClockAndShowsAgainWhenTyping) {
