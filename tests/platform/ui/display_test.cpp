@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -142,21 +143,14 @@ struct Started {
     }
 };
 
-TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
-    std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
-    std::string import = onPath("import");
-    if (import.empty()) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/setup installs it)";
-    std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
-    ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
-
-    Started s;
-    s.folder = fs::temp_directory_path() / ("ui_display_" + std::to_string(::getpid()));
+// Starts an X server of 1024 x 768 pixels and a folder for the run; the
+// display number, or empty when the server did not start.
+std::string startServer(const std::string& xvfb, Started& s, const std::string& name) {
+    s.folder = fs::temp_directory_path() / ("ui_display_" + name + "_" + std::to_string(::getpid()));
     fs::create_directories(s.folder);
     // The server picks a free display number and writes it to the pipe.
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return {};
     s.server = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                      {}, fds[1]);
     ::close(fds[1]);
@@ -172,9 +166,23 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
         }
     }
     ::close(fds[0]);
-    if (number.empty() || number.find('\n') == std::string::npos)
-        GTEST_SKIP() << "the X server did not start here";
+    if (number.empty() || number.find('\n') == std::string::npos) return {};
     number.resize(number.find('\n'));
+    return number;
+}
+
+TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
+    std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    std::string import = onPath("import");
+    if (import.empty()) GTEST_SKIP() << "ImageMagick's import is not installed (scripts/setup installs it)";
+    std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
+    ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
+
+    Started s;
+    std::string number = startServer(xvfb, s, "clicks");
+    if (number.empty()) GTEST_SKIP() << "the X server did not start here";
     std::map<std::string, std::string> env{{"DISPLAY", ":" + number}, {"SDL_VIDEODRIVER", "x11"}};
 
     fs::path log = s.folder / "gallery.log";
@@ -259,10 +267,20 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // log shows (a paint follows each input within a frame or two).
     int shot = 0;
     auto screenshot = [&]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         fs::path file = s.folder / ("screen" + std::to_string(shot++) + ".png");
         ui::Bitmap b;
         if (run({import, "-window", "root", file.string()}, env, 20) == 0) ui::decodePng(readAll(file), b);
+        return b;
+    };
+    // The display paints soon after the input, but not at once: pictures
+    // are taken until `shows` holds of one, for a few seconds at most.
+    auto screenshotWhere = [&](const std::function<bool(const ui::Bitmap&)>& shows) {
+        ui::Bitmap b;
+        for (auto until = Clock::now() + std::chrono::seconds(8); Clock::now() < until;) {
+            b = screenshot();
+            if (!b.isNull() && shows(b)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         return b;
     };
     ui::Bitmap before = screenshot();
@@ -273,27 +291,28 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // whose text shows where the edits were.
     ASSERT_EQ(run({xdotool, "key", "ctrl+Tab"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "command 130 1794")) << readAll(log);  // tabSelChange
-    ui::Bitmap paged = screenshot();
+    ui::Bitmap paged = screenshotWhere([&](const ui::Bitmap& b) { return !sameIn(before, b, rects[136]); });
     EXPECT_FALSE(sameIn(before, paged, rects[136])) << "page two's text did not show";
 
     // Alt+U is the mnemonic of the "Unchecked" box: it toggles.
     int toggles = countLines(log, "command 121 0");
     ASSERT_EQ(run({xdotool, "key", "alt+u"}, env), 0);
     EXPECT_TRUE(waitForMore(log, "command 121 0", toggles)) << readAll(log);
-    ui::Bitmap checked = screenshot();
     const auto& box = rects[121];
-    EXPECT_FALSE(sameIn(paged, checked, {box[0], box[1], 14, box[3]})) << "the box shows no check mark";
+    std::array<int, 4> mark{box[0], box[1], 14, box[3]};
+    ui::Bitmap checked = screenshotWhere([&](const ui::Bitmap& b) { return !sameIn(paged, b, mark); });
+    EXPECT_FALSE(sameIn(paged, checked, mark)) << "the box shows no check mark";
 
     // Escape in the open drop-down list closes the list, not the dialog.
     const auto& combo = rects[150];
     ASSERT_EQ(moveAndClick(150), 0);
     EXPECT_TRUE(waitForLine(log, "command 150 7")) << readAll(log);  // dropped down
-    ui::Bitmap open = screenshot();
     std::array<int, 4> under{combo[0], combo[1] + combo[3] + 2, combo[2], 40};
+    ui::Bitmap open = screenshotWhere([&](const ui::Bitmap& b) { return !sameIn(checked, b, under); });
     EXPECT_FALSE(sameIn(checked, open, under)) << "the list did not show";
     ASSERT_EQ(run({xdotool, "key", "Escape"}, env), 0);
     EXPECT_TRUE(waitForLine(log, "command 150 8")) << readAll(log);  // closed up
-    ui::Bitmap closed = screenshot();
+    ui::Bitmap closed = screenshotWhere([&](const ui::Bitmap& b) { return sameIn(checked, b, under); });
     EXPECT_TRUE(sameIn(checked, closed, under)) << "the list is still there";
     EXPECT_EQ(countLines(log, "result"), 0) << "the dialog closed";
 
@@ -325,8 +344,8 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     };
     EXPECT_EQ(lastFrame(), "frame " + std::to_string(frame[0]) + " " + std::to_string(frame[1]) + " " +
                         std::to_string(frame[2] + 80) + " " + std::to_string(frame[3] + 50));
-    ui::Bitmap larger = screenshot();
     std::array<int, 4> grown{right + 10, bottom - 60, 40, 30};
+    ui::Bitmap larger = screenshotWhere([&](const ui::Bitmap& b) { return !sameIn(closed, b, grown); });
     EXPECT_FALSE(sameIn(closed, larger, grown)) << "the new part of the dialog was not drawn";
     EXPECT_EQ(larger.pixel(right + 20, frame[1] + 60), larger.pixel(frame[0] + 6, frame[1] + 60))
         << "the new part has the dialog's face colour";
@@ -365,6 +384,46 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     EXPECT_EQ(all.find("character 131 Edit 9"), std::string::npos);
     EXPECT_NE(all.find("\nkeyDown 131 Edit 65 ctrl"), std::string::npos) << "Ctrl+A with its Ctrl";
     EXPECT_NE(all.find("\nkeyDown 132 Edit 16 shift"), std::string::npos) << "the Shift key itself, down";
+}
+
+// A display size fixed by the setting: the display window takes it, and
+// the dialog opens in the middle of it.
+TEST(UiDisplay, TheSizeSettingFixesTheDisplayWindowsSize) {
+    std::string xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+    std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
+    ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
+    Started s;
+    std::string number = startServer(xvfb, s, "size");
+    if (number.empty()) GTEST_SKIP() << "the X server did not start here";
+    std::map<std::string, std::string> env{
+        {"DISPLAY", ":" + number}, {"SDL_VIDEODRIVER", "x11"}, {"ARDOVAN_DISPLAY_SIZE", "800x600"}};
+    fs::path log = s.folder / "gallery.log";
+    s.gallery = spawn({gallery, "--log", log.string()}, env);
+    ASSERT_GT(s.gallery, 0);
+    ASSERT_TRUE(waitForLine(log, "ready", 20)) << "the gallery did not come up:\n" << readAll(log);
+    std::array<int, 4> frame{};
+    {
+        std::stringstream in(readAll(log));
+        std::string word;
+        while (in >> word && word != "frame") {
+        }
+        in >> frame[0] >> frame[1] >> frame[2] >> frame[3];
+    }
+    EXPECT_EQ(frame[0], (800 - frame[2]) / 2);
+    EXPECT_EQ(frame[1], (600 - frame[3]) / 2);
+    fs::path geometry = s.folder / "geometry.txt";
+    // xdotool prints the window's size; the shell is only there to keep it.
+    std::string command = "'" + xdotool + "' search --name '^Control Gallery$' getwindowgeometry > '" +
+                          geometry.string() + "'";
+    bool sized = false;
+    for (auto until = Clock::now() + std::chrono::seconds(10); !sized && Clock::now() < until;) {
+        run({"/bin/sh", "-c", command}, env);
+        sized = readAll(geometry).find("Geometry: 800x600") != std::string::npos;
+        if (!sized) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(sized) << readAll(geometry);
 }
 
 }  // namespace
