@@ -94,6 +94,8 @@ void Dialog::onShownModeless() {
     // focus on its first tab stop, as showing a window does on the desktop.
     if (modal_ || !isLive() || hasStyle(style::child) || hasStyle(style::popup) || !isVisible() || !isEnabled())
         return;
+    // Not while its owner waits for a modal run: that window keeps the keyboard.
+    if (owner() && !owner()->isEnabled()) return;
     WindowHandle self = handle();
     setForeground();
     Window* f = desktop().focus();

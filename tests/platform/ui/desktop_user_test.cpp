@@ -603,6 +603,14 @@ TEST(UiPlacement, AModelessDialogShownAfterItWasMadeIsTheActiveWindowWithTheFocu
     d.setVisible(false);
     d.setVisible(true);
     EXPECT_EQ(ui::desktop().focus(), d.item(11));
+    // One owned by a window that waits for a modal run stays behind it.
+    ui::Dialog owned;
+    ASSERT_TRUE(owned.createModeless(dialogOf({{"Edit", "", st::tabStop, {4, 4, 60, 12}}}, st::caption), &main));
+    ASSERT_TRUE(main.setFocus());
+    main.setEnabled(false);
+    owned.setVisible(true);
+    EXPECT_NE(ui::desktop().activeWindow(), &owned);
+    EXPECT_FALSE(owned.item(10)->hasFocus());
 }
 
 // --- The caret blinks on the desktop clock -------------------------------------------------
