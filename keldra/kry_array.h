@@ -3,6 +3,7 @@
 
 #include "keldra/kry_string.h"
 #include "platform/cad/command_line.h"
+#include "platform/cad/index_fault.h"
 
 #include <vector>
 
@@ -16,7 +17,8 @@ public:
     bool isEmpty() const { return mItems.empty(); }
     bool isValid(int index) const { return index >= 0 && index < length(); }
 
-    // Out of range, reading gives an empty text and writing is lost.
+    // Out of range, reading gives an empty text and writing is lost (debug
+    // builds stop: cad::elementIndexFault).
     Kry_String& operator[](int index);
     const Kry_String& operator[](int index) const;
     const Kry_String& at(int index) const { return (*this)[index]; }
@@ -98,9 +100,11 @@ public:
     // The element, or null outside the range.
     T* at(int index) const { return isValid(index) ? mItems[static_cast<size_t>(index)] : nullptr; }
     // The element itself. Outside the range: a default element whose changes
-    // are lost (T must be default-constructible for this access).
+    // are lost (T must be default-constructible for this access); debug
+    // builds stop (cad::elementIndexFault).
     T& operator[](int index) const {
         if (isValid(index)) return *mItems[static_cast<size_t>(index)];
+        cad::elementIndexFault(index, length());
         static T lost;
         lost = T();
         return lost;

@@ -299,14 +299,17 @@ void getFileName(const Kry_String& path, Kry_String& name) { name = getFileName(
 
 Kry_String& Kry_StringArray::operator[](int index) {
     if (isValid(index)) return mItems[static_cast<size_t>(index)];
+    cad::elementIndexFault(index, length());
     static Kry_String lost;
     lost = Kry_String();
     return lost;
 }
 
 const Kry_String& Kry_StringArray::operator[](int index) const {
+    if (isValid(index)) return mItems[static_cast<size_t>(index)];
+    cad::elementIndexFault(index, length());
     static const Kry_String none;
-    return isValid(index) ? mItems[static_cast<size_t>(index)] : none;
+    return none;
 }
 
 int Kry_StringArray::append(const Kry_String& text) {

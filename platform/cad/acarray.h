@@ -5,11 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cad/index_fault.h"
+
 // A value array indexed from 0 with int indices. Copying copies the values.
 // (Not for bool: element access hands out references.)
 // Out-of-range indices never touch memory outside the array: operations that
 // change the array do nothing (and say so by their bool), element access
-// answers a default value whose changes are lost.
+// answers a default value whose changes are lost (and stops debug builds,
+// see cad::elementIndexFault).
 template <typename T>
 class AcArray {
 public:
@@ -26,13 +29,16 @@ public:
     const T& operator[](int index) const { return at(index); }
     T& at(int index) {
         if (isValid(index)) return mItems[static_cast<size_t>(index)];
+        cad::elementIndexFault(index, length());
         static T lost;
         lost = T();
         return lost;
     }
     const T& at(int index) const {
+        if (isValid(index)) return mItems[static_cast<size_t>(index)];
+        cad::elementIndexFault(index, length());
         static const T none{};
-        return isValid(index) ? mItems[static_cast<size_t>(index)] : none;
+        return none;
     }
     T& first() { return at(0); }
     T& last() { return at(length() - 1); }

@@ -335,9 +335,9 @@ void GridWindow::paintCell(ui::DeviceContext& dc, int col, int row, const ui::Re
             int x = (type.style & 0x100) ? r.left + (r.width() - box) / 2 : inner.left;
             if (!type.text.empty() && !(type.style & 0x200)) x = inner.left;
             ui::Point at{x, r.top + (r.height() - box) / 2};
-            // Picture handles of check boxes are ui::Bitmap pointers.
-            if (const auto* bmp = reinterpret_cast<const ui::Bitmap*>(h)) {
-                dc.drawBitmap(*bmp, at);
+            // Picture handles of check boxes name bitmaps of the sheet's table.
+            if (const auto* pic = dynamic_cast<const BitmapPicture*>(sheet_.picture(h))) {
+                dc.drawBitmap(pic->bitmap(), at);
             } else {
                 ui::Rect b = ui::Rect::fromSize(at.x, at.y, box, box);
                 dc.fillRect(b, ui::Color::fromRgb(0xFFFFFF));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "spread/sheet.h"
+#include "ui/bitmap.h"
 #include "ui/paint.h"
 #include "ui/window.h"
 
@@ -23,6 +24,16 @@ namespace spread {
 inline constexpr const char* kGridClassName = "fpSpread70";
 inline constexpr std::uint32_t kEditOpenMessage = 0x517;
 inline constexpr std::uint32_t kEditCloseMessage = 0x521;
+
+// A bitmap in a sheet's picture table, as check-box cells show it.
+class BitmapPicture : public Picture {
+public:
+    explicit BitmapPicture(ui::Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+    const ui::Bitmap& bitmap() const { return bitmap_; }
+
+private:
+    ui::Bitmap bitmap_;
+};
 
 namespace notify {
 inline constexpr int Click = 50;          // a cell was clicked (after the active cell moved)

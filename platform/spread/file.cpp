@@ -506,6 +506,8 @@ bool Sheet::loadFromText(std::string_view text, std::string* error) {
         return false;
     }
     fresh.measure_ = std::move(measure_);
+    // Handles given out before stay good.
+    fresh.pictures_ = std::move(pictures_);
     fresh.clientW_ = clientW_;
     fresh.clientH_ = clientH_;
     *this = std::move(fresh);

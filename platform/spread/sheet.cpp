@@ -113,6 +113,19 @@ Sheet::~Sheet() = default;
 Sheet::Sheet(Sheet&&) noexcept = default;
 Sheet& Sheet::operator=(Sheet&&) noexcept = default;
 
+PictureHandle Sheet::addPicture(std::shared_ptr<const Picture> picture) {
+    if (!picture) return 0;
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (pictures_[i] == picture) return PictureHandle(i + 1);
+    pictures_.push_back(std::move(picture));
+    return PictureHandle(pictures_.size());
+}
+
+const Picture* Sheet::picture(PictureHandle handle) const {
+    if (handle == 0 || handle > pictures_.size()) return nullptr;
+    return pictures_[handle - 1].get();
+}
+
 void Sheet::clearAll() {
     maxRows_ = maxCols_ = 0;
     rows_.clear();

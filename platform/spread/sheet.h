@@ -99,8 +99,17 @@ enum class CellKind : std::uint8_t {
     Integer = 10, CheckBox = 12, Number = 14, Currency = 15, Percent = 16,
 };
 
-// Opaque picture handle owned by the window layer (0 = none).
+// A handle of the sheet's picture table (0 = none).
 using PictureHandle = std::uintptr_t;
+
+// A picture that cell types name by handle (check-box states, button faces).
+// The sheet keeps every picture its table was given, so that the pictures
+// live as long as the sheet, wherever it is moved; what a picture holds is
+// the window layer's business.
+class Picture {
+public:
+    virtual ~Picture() = default;
+};
 
 struct CellType {
     CellKind kind = CellKind::General;
@@ -377,6 +386,14 @@ public:
     // Number of cells stored (for bounding what a file may make us allocate).
     std::size_t storedCells() const { return storedCells_; }
 
+    // ---- Pictures -------------------------------------------------------
+    // Keeps `picture` and answers the handle that cell types name it by
+    // (never 0); a picture kept already answers its handle again. 0 for null.
+    PictureHandle addPicture(std::shared_ptr<const Picture> picture);
+    // The picture of a handle; null for 0 or a handle the sheet never gave.
+    const Picture* picture(PictureHandle handle) const;
+    std::size_t pictureCount() const { return pictures_.size(); }
+
 private:
     friend class Evaluator;
     friend class FileReader;
@@ -469,6 +486,7 @@ private:
     std::vector<Row> rows_;  // index 0 = header row; an empty row holds no cells
     std::vector<int> colWidths_;              // index 0 = header column, -1 default
     std::size_t storedCells_ = 0;
+    std::vector<std::shared_ptr<const Picture>> pictures_;
     std::vector<CellType> types_;
     std::vector<Font> fonts_;
     std::vector<Color> colors_;

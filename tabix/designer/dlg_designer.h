@@ -23,6 +23,8 @@ public:
     static constexpr const char* kSizeKey = "DLG_DLGDESIGNER";
 
     DlgDesigner();
+    // Destroyed while still whole, so that onDestroy runs.
+    ~DlgDesigner() override { destroy(); }
 
     CButtonST buttons[8];
     Kry_String startPath;

@@ -16,14 +16,25 @@ namespace {
 
 constexpr uint64_t kDelayedCloseMs = 50;
 
-bool isRegistered(int number) {
-    return number >= 0 && number < int(tabix::macroDialogRegistry().size()) && tabix::macroDialogRegistry()[size_t(number)];
-}
+bool isRegistered(int number) { return tabix::registeredDialog(number) != nullptr; }
 
 // Destroys the window; false when it is still there afterwards.
 bool destroyWindow(ui::Window& window) {
     window.destroy();
     return !window.isLive();
+}
+
+// Empties entry `number` and hands its destroyed dialog to the desktop,
+// which frees it once no handler of it can still be running.
+void freeEntry(int number) {
+    auto& registry = tabix::macroDialogRegistry();
+    ui::desktop().deleteLater(std::move(registry[size_t(number)]));
+    registry[size_t(number)].reset();
+}
+
+void dropTrailingEmptyEntries() {
+    auto& registry = tabix::macroDialogRegistry();
+    while (!registry.empty() && !registry.back()) registry.pop_back();
 }
 
 }  // namespace
@@ -48,18 +59,28 @@ void DelayedCloseTimer(int timerId) {
 }
 
 void CancelPendingCloses() {
-    for (const auto& [timerId, number] : tabix::pendingCloseList()) {
-        ui::desktop().killTimer(int(timerId));
-        if (isRegistered(number)) {
-            DlgMacro* dialog = tabix::macroDialogRegistry()[size_t(number)];
-            dialog->destroy();
-            retireWindow(dialog);
-            tabix::macroDialogRegistry()[size_t(number)] = nullptr;
+    // Destroying a dialog runs its handlers, which may ask for closes of
+    // their own: work on the list as it is now, and go round again for
+    // whatever was added meanwhile.
+    while (!tabix::pendingCloseList().empty()) {
+        std::vector<std::pair<unsigned, int>> pending;
+        pending.swap(tabix::pendingCloseList());
+        for (const auto& [timerId, number] : pending) {
+            ui::desktop().killTimer(int(timerId));
+            if (isRegistered(number)) freeEntry(number);
         }
     }
-    tabix::pendingCloseList().clear();
-    while (!tabix::macroDialogRegistry().empty() && !tabix::macroDialogRegistry().back()) tabix::macroDialogRegistry().pop_back();
-    deleteRetiredWindows();
+    dropTrailingEmptyEntries();
+}
+
+void CloseEverything() {
+    CancelPendingCloses();
+    for (int i = int(tabix::macroDialogRegistry().size()) - 1; i >= 0; --i)
+        if (i < int(tabix::macroDialogRegistry().size()) && isRegistered(i)) freeEntry(i);
+    dropTrailingEmptyEntries();
+    if (tabix::editorSlot()) ui::desktop().deleteLater(std::move(tabix::editorSlot()));
+    tabix::editorSlot().reset();
+    ui::desktop().freeDeferredWindows();
 }
 
 int pendingCloseCount() { return int(tabix::pendingCloseList().size()); }
@@ -67,7 +88,6 @@ int pendingCloseCount() { return int(tabix::pendingCloseList().size()); }
 }  // namespace tabix
 
 void StartDlgMacro(MacroData& data) {
-    tabix::deleteRetiredWindows();
     DlgMacro dialog(nullptr);
     dialog.macro = data;
     dialog.doModal(nullptr);
@@ -76,52 +96,59 @@ void StartDlgMacro(MacroData& data) {
 
 bool StartDlgMacroModeless(bool keepFocus, MacroData& data, int& number) {
     ModuleResourceScope scope;
-    tabix::deleteRetiredWindows();
+    auto& registry = tabix::macroDialogRegistry();
     number = -1;
-    for (size_t i = 0; i < tabix::macroDialogRegistry().size(); ++i)
-        if (!tabix::macroDialogRegistry()[i]) number = int(i);
+    for (size_t i = 0; i < registry.size(); ++i)
+        if (!registry[i]) number = int(i);
     if (number < 0) {
-        number = int(tabix::macroDialogRegistry().size());
-        tabix::macroDialogRegistry().push_back(nullptr);
+        number = int(registry.size());
+        registry.emplace_back();
     }
     ui::Window* main = cad::mainWindow();
-    DlgMacro* dialog = new (std::nothrow) DlgMacro(main);
-    if (!dialog) return false;
-    dialog->registryIndex = number;
-    dialog->macro = data;
-    if (!dialog->createModeless(main)) {
-        // Without its template the dialog cannot exist; the entry stays empty.
-        delete dialog;
+    std::unique_ptr<DlgMacro> made(new (std::nothrow) DlgMacro(main));
+    if (!made) return false;
+    made->registryIndex = number;
+    made->macro = data;
+    if (!made->createModeless(main)) {
+        // Without its template the dialog cannot exist; the entry stays
+        // empty. Its window may have lived for a moment: freed the usual way.
+        ui::desktop().deleteLater(std::move(made));
         return false;
     }
+    DlgMacro* dialog = made.get();
+    ui::WindowHandle window = dialog->handle();
+    // The number is registered before anything else runs, so that a close
+    // the dialog asks for from here on finds it.
+    registry[size_t(number)] = std::move(made);
     dialog->setVisible(true);
-    tabix::macroDialogRegistry()[size_t(number)] = dialog;
+    if (!window.isWindow()) return false;
     if (!keepFocus && main) {
         main->setFocus();
         // The focus moves, the dialog stays in front of the drawing.
-        dialog->bringToTop();
+        if (window.isWindow()) dialog->bringToTop();
     }
-    return true;
+    return window.isWindow();
 }
 
 bool GetDlgMacroData(int number, MacroData& data) {
     ModuleResourceScope scope;
-    if (!isRegistered(number)) return false;
-    data = tabix::macroDialogRegistry()[size_t(number)]->macro;
+    DlgMacro* dialog = tabix::registeredDialog(number);
+    if (!dialog) return false;
+    data = dialog->macro;
     return true;
 }
 
 bool EndDlgMacroModeless(int number) {
-    if (!isRegistered(number)) return false;
-    DlgMacro* dialog = tabix::macroDialogRegistry()[size_t(number)];
+    DlgMacro* dialog = tabix::registeredDialog(number);
+    if (!dialog) return false;
     if (dialog->macro.deferClose) {
         const int timerId = ui::desktop().setTimer(kDelayedCloseMs, [](int id) { tabix::DelayedCloseTimer(id); });
         tabix::pendingCloseList().emplace_back(unsigned(timerId), number);
         return true;
     }
     if (!destroyWindow(*dialog)) return false;
-    tabix::retireWindow(dialog);
-    tabix::macroDialogRegistry()[size_t(number)] = nullptr;
+    // Destroying ran the dialog's handlers; the entry is looked up again.
+    if (tabix::registeredDialog(number) == dialog) freeEntry(number);
     // A close requested twice while deferred left two timers; once the
     // dialog is gone the other one must not close whatever dialog gets the
     // number next.
@@ -134,8 +161,9 @@ bool EndDlgMacroModeless(int number) {
             ++it;
         }
     }
-    if (number == int(tabix::macroDialogRegistry().size()) - 1)
-        for (int i = number; i >= 0 && !tabix::macroDialogRegistry()[size_t(i)]; --i) tabix::macroDialogRegistry().pop_back();
+    auto& registry = tabix::macroDialogRegistry();
+    if (number == int(registry.size()) - 1)
+        for (int i = number; i >= 0 && !registry[size_t(i)]; --i) registry.pop_back();
     acedPostCommandPrompt();
     return true;
 }
@@ -146,7 +174,6 @@ void DestroyAllMacroDlgs() {
 
 bool StartDlgEditConstrModal(EditConstrData& data) {
     ModuleResourceScope scope;
-    tabix::deleteRetiredWindows();
     DlgEditMacro editor(cad::mainWindow());
     editor.data = data;
     return editor.doModal(cad::mainWindow()) == ui::id::ok;
@@ -154,28 +181,39 @@ bool StartDlgEditConstrModal(EditConstrData& data) {
 
 bool StartDlgEditConstraints(EditConstrData& data) {
     ModuleResourceScope scope;
-    tabix::deleteRetiredWindows();
     if (tabix::editorSlot()) return true;
     ui::Window* main = cad::mainWindow();
-    DlgEditMacro* editor = new (std::nothrow) DlgEditMacro(main);
-    if (!editor) return true;
-    tabix::editorSlot() = editor;
-    editor->data = data;
-    editor->modeless = true;
-    if (editor->createModeless(main)) editor->setVisible(true);
+    std::unique_ptr<DlgEditMacro> made(new (std::nothrow) DlgEditMacro(main));
+    if (!made) return false;
+    made->data = data;
+    made->modeless = true;
+    DlgEditMacro* editor = made.get();
+    tabix::editorSlot() = std::move(made);
+    const bool created = editor->createModeless(main);
+    ui::WindowHandle window = editor->handle();
+    if (created && window.isWindow()) editor->setVisible(true);
+    if (!created || !window.isWindow()) {
+        // No editor to show: the slot must not keep a dead one, or every
+        // later start would find it and show nothing.
+        if (tabix::editorSlot().get() == editor) ui::desktop().deleteLater(std::move(tabix::editorSlot()));
+        tabix::editorSlot().reset();
+        acutPrintf("Macro editor could not be opened\n");
+        return false;
+    }
     if (main) {
         main->setFocus();
-        editor->bringToTop();
+        if (window.isWindow()) editor->bringToTop();
     }
     return true;
 }
 
 void EndDlgEditConstraints() {
     if (!tabix::editorSlot()) return;
-    DlgEditMacro* editor = tabix::editorSlot();
+    DlgEditMacro* editor = tabix::editorSlot().get();
     const bool destroyed = destroyWindow(*editor);
-    tabix::retireWindow(editor);
-    tabix::editorSlot() = nullptr;
+    // Destroying ran the editor's handlers; the slot is looked at again.
+    if (tabix::editorSlot().get() == editor) ui::desktop().deleteLater(std::move(tabix::editorSlot()));
+    tabix::editorSlot().reset();
     if (!destroyed) acutPrintf("Erase window failed\n");
     acedPostCommandPrompt();
 }

@@ -5,6 +5,7 @@
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
 #include "tabix/frame/tabix_export.h"
+#include "ui/desktop.h"
 
 extern "C" TABIX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
     switch (message) {
@@ -27,7 +28,9 @@ extern "C" TABIX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message
         // Closes still deferred would leave timers behind that call into
         // the module after it is gone.
         tabix::CancelPendingCloses();
-        tabix::deleteRetiredWindows();
+        // The module's code goes with it: no window of its classes may be
+        // left waiting to be freed.
+        ui::desktop().freeDeferredWindows();
         break;
     }
     default:

@@ -16,10 +16,9 @@ namespace {
 
 ui::Bitmap CheckedBox, UncheckedBox;
 bool BoxPicturesLoaded = false;
-std::vector<DlgMacro*> MacroDialogRegistry;
+std::vector<std::unique_ptr<DlgMacro>> MacroDialogRegistry;
 std::vector<std::pair<unsigned, int>> PendingCloseList;
-DlgEditMacro* EditorSlot = nullptr;
-std::vector<ui::Window*> Retired;
+std::unique_ptr<DlgEditMacro> EditorSlot;
 bool Attached = false;
 
 struct LibraryEntry {
@@ -34,8 +33,7 @@ struct LibraryEntry {
     // this covers a host that unloads without one, so that no timer or
     // window calls into the unmapped module.
     ~LibraryEntry() {
-        tabix::CancelPendingCloses();
-        tabix::deleteRetiredWindows();
+        tabix::CloseEverything();
         if (Attached) cad::unregisterExtensionModule(tabix::moduleInstance());
         Attached = false;
     }
@@ -47,9 +45,13 @@ namespace tabix {
 
 const ui::Bitmap& checkedBoxPicture() { return CheckedBox; }
 const ui::Bitmap& uncheckedBoxPicture() { return UncheckedBox; }
-std::vector<DlgMacro*>& macroDialogRegistry() { return MacroDialogRegistry; }
+std::vector<std::unique_ptr<DlgMacro>>& macroDialogRegistry() { return MacroDialogRegistry; }
+DlgMacro* registeredDialog(int number) {
+    if (number < 0 || number >= int(MacroDialogRegistry.size())) return nullptr;
+    return MacroDialogRegistry[size_t(number)].get();
+}
 std::vector<std::pair<unsigned, int>>& pendingCloseList() { return PendingCloseList; }
-DlgEditMacro*& editorSlot() { return EditorSlot; }
+std::unique_ptr<DlgEditMacro>& editorSlot() { return EditorSlot; }
 bool attached() { return Attached; }
 
 bool loadBoxPictures() {
@@ -57,16 +59,6 @@ bool loadBoxPictures() {
     ModuleResourceScope scope;
     BoxPicturesLoaded = ui::loadBitmapResource(8134, CheckedBox) && ui::loadBitmapResource(8136, UncheckedBox);
     return BoxPicturesLoaded;
-}
-
-void retireWindow(ui::Window* window) {
-    if (window) Retired.push_back(window);
-}
-
-void deleteRetiredWindows() {
-    std::vector<ui::Window*> doomed;
-    doomed.swap(Retired);
-    for (ui::Window* w : doomed) delete w;
 }
 
 }  // namespace tabix

@@ -1,8 +1,9 @@
 // Module-wide state of the frame, in one place: the box pictures, the
-// registry's pending closes and the dialogs waiting to be deleted. The
-// module's resources and their scope come from the corelib part.
+// registry with its pending closes, and the editor slot. The module's
+// resources and their scope come from the corelib part.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +27,15 @@ const ui::Bitmap& uncheckedBoxPicture();
 bool loadBoxPictures();
 
 // Index = the dialog number handed to the caller; null = an empty entry.
-std::vector<DlgMacro*>& macroDialogRegistry();
+// The registry owns its dialogs; a closed one goes to the desktop's
+// deferred delete, since the close may come from inside its own handlers.
+std::vector<std::unique_ptr<DlgMacro>>& macroDialogRegistry();
+// The registered dialog `number`, or null.
+DlgMacro* registeredDialog(int number);
 // (timer identifier, dialog number) of each deferred close.
 std::vector<std::pair<unsigned, int>>& pendingCloseList();
-// The modeless macro editor, or null.
-DlgEditMacro*& editorSlot();
+// The modeless macro editor, or empty; owned like the registry's dialogs.
+std::unique_ptr<DlgEditMacro>& editorSlot();
 // False when the library attach could not register the module's resources.
 bool attached();
 
@@ -40,12 +45,10 @@ void DelayedCloseTimer(int timerId);
 // whatever their flag says: the module is going away, and neither a timer
 // nor a window may call into it afterwards.
 void CancelPendingCloses();
+// CancelPendingCloses, then every registered dialog and the editor are
+// destroyed and freed: nothing of the module may outlive it.
+void CloseEverything();
 // Number of deferred closes still waiting.
 int pendingCloseCount();
-
-// A destroyed dialog is deleted later, at the next call of a launcher or at
-// unload, because the close may come from inside one of its own handlers.
-void retireWindow(ui::Window* window);
-void deleteRetiredWindows();
 
 }  // namespace tabix

@@ -12,7 +12,8 @@ constexpr int kOptMultiBlock = 20;
 
 DlgFindReplace::DlgFindReplace() : ui::Dialog(templateId) {}
 
-DlgFindReplace::~DlgFindReplace() = default;
+// Destroyed while still whole, so that onDestroy runs.
+DlgFindReplace::~DlgFindReplace() { destroy(); }
 
 Kry_Spread* DlgFindReplace::grid() const { return dynamic_cast<Kry_Spread*>(gridWindow.get()); }
 

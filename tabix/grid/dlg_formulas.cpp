@@ -6,6 +6,7 @@
 
 #include "platform/cad/command_line.h"
 #include "platform/files/files.h"
+#include "tabix/corelib/modal_owner.h"
 #include "tabix/grid/fromtable.h"
 #include "ui/controls.h"
 
@@ -84,7 +85,9 @@ bool evaluateFromTable(Kry_Spread* caller, spread::ValueRecord& result, std::spa
     // registered on. It is the current grid whenever a window's opening
     // evaluates, and stays right when a button recalculates later.
     dlg.callerGrid = caller;
-    dlg.doModal();
+    // Owned by the caller's window, which stays disabled (and so can be
+    // neither clicked nor closed) while its recalculation waits here.
+    dlg.doModal(tabix::modalOwner(caller));
     dlg.returnTable();
     return true;
 }
@@ -118,8 +121,12 @@ bool DlgFormulas::onInitDialog() {
     grid.ssSetCellTypeRange(1, 1, 6, 6, spread::CellType::number(0x10000200, 2, -9999, 9999, true));
 
     if (!fileName.isEmpty()) {
-        if (fromtable::loadTable(grid.sheet(), fileName.str())) sourceFile_ = fileName.str();
-        acutPrintf("Loading spreadsheet:%s\n", fileName.c_str());
+        if (fromtable::loadTable(grid.sheet(), fileName.str())) {
+            sourceFile_ = fileName.str();
+            acutPrintf("Loading spreadsheet:%s\n", fileName.c_str());
+        } else {
+            acutPrintf("Load failed:%s\n", fileName.c_str());
+        }
         // Loading replaces the grid's functions.
         registerFromTable(grid);
     }
@@ -131,6 +138,7 @@ bool DlgFormulas::onInitDialog() {
     }
 
     CurrentGrid = &grid;
+    const ui::WindowHandle self = handle();
     if (mode == EvaluateCell) {
         grid.sheet().recalcCell(evalCol, evalRow);
         evalText = Kry_String(grid.sheet().data(evalCol, evalRow));
@@ -138,7 +146,8 @@ bool DlgFormulas::onInitDialog() {
         runLookup();
     }
     CurrentGrid = callerGrid;
-    grid.setFocus();
+    // Lookups ran modal loops; the window may be gone since.
+    if (self.isWindow()) grid.setFocus();
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "tabix/grid/dlg_string_array.h"
 
+#include "tabix/corelib/modal_owner.h"
+
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
 #include "tabix/corelib/module_resources.h"
@@ -112,7 +114,7 @@ bool startGridDialog(const Kry_StringArray& columnTitles, const Kry_StringArray&
     dlg.rowTitles = rowTitles;
     for (const Kry_StringArray& row : rows)
         if (row.length() == columnTitles.length()) dlg.rows.push_back(row);
-    if (dlg.doModal() != ui::id::ok) return false;
+    if (dlg.doModal(tabix::modalOwner()) != ui::id::ok) return false;
     rows = std::move(dlg.rows);
     return true;
 }

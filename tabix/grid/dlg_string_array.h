@@ -21,6 +21,8 @@ public:
     static constexpr const char* defaultSizeKey = "DLG_TABIX_STRINGARRAY";
 
     DlgStringArrayGrid();
+    // Destroyed while still whole, so that onDestroy stores the size.
+    ~DlgStringArrayGrid() override { destroy(); }
 
     // --- Fields --------------------------------------------------------------
     bool allowAddRemove = true;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "keldra/kry_settings.h"
+#include "tabix/corelib/modal_owner.h"
 #include "tabix/grid/dlg_find_replace.h"
 #include "tabix/grid/dlg_input_text.h"
 #include "ui/desktop.h"
@@ -68,12 +69,8 @@ Kry_Spread::Kry_Spread() = default;
 Kry_Spread::~Kry_Spread() {
     // The find dialog's window goes first: it reads the grid's options as
     // it closes.
-    if (findDialog && findDialog->isLive()) findDialog->destroy();
-    findDialog.reset();
-    retiredFindDialog_.reset();
+    if (findDialog) ui::desktop().deleteLater(std::move(findDialog));
     contextMenu.reset();
-    uncheckedPicture.reset();
-    checkedPicture.reset();
 }
 
 bool Kry_Spread::createFromPlaceholder(ui::Window* parent, int id, bool exactRect) {
@@ -598,23 +595,23 @@ bool Kry_Spread::setComboColumn(int col, const Kry_StringArray& items, bool edit
 }
 
 bool Kry_Spread::ensurePictures() {
-    if (!uncheckedPicture) {
-        uncheckedPicture = std::make_unique<ui::Bitmap>();
-        ui::loadBitmapResource(kUncheckedPictureId, *uncheckedPicture);
-    }
-    if (!checkedPicture) {
-        checkedPicture = std::make_unique<ui::Bitmap>();
-        ui::loadBitmapResource(kCheckedPictureId, *checkedPicture);
-    }
-    return !uncheckedPicture->isNull() && !checkedPicture->isNull();
+    auto load = [](int id, std::shared_ptr<const spread::BitmapPicture>& picture) {
+        if (picture) return;
+        ui::Bitmap bitmap;
+        if (ui::loadBitmapResource(id, bitmap) && !bitmap.isNull())
+            picture = std::make_shared<const spread::BitmapPicture>(std::move(bitmap));
+    };
+    load(kUncheckedPictureId, uncheckedPicture);
+    load(kCheckedPictureId, checkedPicture);
+    return uncheckedPicture && checkedPicture;
 }
 
 spread::CellType Kry_Spread::checkBoxType() {
     ensurePictures();
-    auto handle = [](const std::unique_ptr<ui::Bitmap>& b) {
-        return b && !b->isNull() ? reinterpret_cast<spread::PictureHandle>(b.get()) : spread::PictureHandle(0);
-    };
-    spread::PictureHandle up = handle(uncheckedPicture), down = handle(checkedPicture);
+    // The sheet keeps the pictures its cells show: it may be moved away from
+    // this grid (a table kept for the next lookup) and outlive it.
+    spread::PictureHandle up = sheet().addPicture(uncheckedPicture);
+    spread::PictureHandle down = sheet().addPicture(checkedPicture);
     return spread::CellType::checkBox(768, "", 6, up, down, up, down);
 }
 
@@ -732,7 +729,13 @@ bool Kry_Spread::insertRow(int row, bool askName, bool copyNeighbour) {
     ssInsRow(row);
     setRowFont(row);
     if (copyNeighbour && row + 1 <= rowCount()) copyRow(row + 1, row);
-    if (askName) ssSetData(spread::kHeader, row, askRowOrColumnName(true).str());
+    if (askName) {
+        const ui::WindowHandle self = handle();
+        const Kry_String name = askRowOrColumnName(true, this);
+        // The question ran a modal loop; the grid may be gone since.
+        if (!self.isWindow()) return false;
+        ssSetData(spread::kHeader, row, name.str());
+    }
     markChanged();
     return true;
 }
@@ -743,7 +746,12 @@ bool Kry_Spread::insertColumn(int col, bool askName, bool copyNeighbour) {
     ssInsCol(col);
     setColFont(col);
     if (copyNeighbour && col + 1 <= colCount()) copyColumn(col + 1, col);
-    if (askName) ssSetData(col, spread::kHeader, askRowOrColumnName(false).str());
+    if (askName) {
+        const ui::WindowHandle self = handle();
+        const Kry_String name = askRowOrColumnName(false, this);
+        if (!self.isWindow()) return false;
+        ssSetData(col, spread::kHeader, name.str());
+    }
     markChanged();
     return true;
 }
@@ -873,10 +881,9 @@ bool Kry_Spread::getEditSelection(int& start, int& end) const {
 }
 
 bool Kry_Spread::isGridWindow() const {
+    // This grid, not any grid: the callers go on with this grid's cells.
     ui::Window* focus = ui::desktop().focus();
-    if (!focus) return false;
-    const std::string& name = focus->className();
-    return name.rfind("SPR32", 0) == 0 || name.rfind("fpSpr", 0) == 0;
+    return focus && isLive() && focus->isSelfOrDescendantOf(this);
 }
 
 bool Kry_Spread::findFirstFree(int& col, int& row) const {
@@ -1009,7 +1016,11 @@ void Kry_Spread::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
     int chosen = 0;
     if (button == ui::MouseButton::right && created && contextMenu && !contextActions.empty()) {
         buildContextMenu(*contextMenu);
+        const ui::WindowHandle self = handle();
         chosen = contextMenu->track(this, clientToScreen(p));
+        // Timers run while the menu is open; one of them may have closed
+        // the dialog this grid lies on.
+        if (!self.isWindow()) return;
     }
     int col = 0, row = 0;
     std::string before;
@@ -1040,7 +1051,6 @@ void Kry_Spread::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
 
 bool Kry_Spread::showFindDialog(bool replace) {
     if (!created || !isLive()) return false;
-    retiredFindDialog_.reset();
     if (findDialog && findDialog->isLive()) {
         findDialog->setReplaceMode(replace);
         return true;
@@ -1057,7 +1067,7 @@ bool Kry_Spread::showFindDialog(bool replace) {
 }
 
 void Kry_Spread::forgetFindDialog() {
-    if (findDialog) retiredFindDialog_ = std::move(findDialog);
+    if (findDialog) ui::desktop().deleteLater(std::move(findDialog));
 }
 
 bool Kry_Spread::findInRow(const Kry_String& text, int row, int fromCol, int& foundCol) const {
@@ -1192,13 +1202,13 @@ bool gridCellText(Kry_Spread* grid, int col, int row, std::string& text, int kin
     return true;
 }
 
-Kry_String askRowOrColumnName(bool isRow) {
+Kry_String askRowOrColumnName(bool isRow, ui::Window* caller) {
     DlgInputText dlg;
     dlg.title = dialString(1150);
     dlg.labelText = dialString(1151) + " " + dialString(isRow ? 1152 : 1153) + ":";
     dlg.editText = dialString(171);
     dlg.okText = "Ok";
     dlg.cancelText = "";
-    dlg.doModal();
+    dlg.doModal(tabix::modalOwner(caller));
     return dlg.editText;
 }

@@ -52,7 +52,9 @@ public:
     int layoutMode = 0;
     int layoutA = 0, layoutB = 0;
     std::vector<int> layoutColumns, layoutWidths;
-    std::unique_ptr<ui::Bitmap> uncheckedPicture, checkedPicture;
+    // The check-box pictures, loaded at the first check-box cell; each sheet
+    // whose cells show them keeps them in its picture table too.
+    std::shared_ptr<const spread::BitmapPicture> uncheckedPicture, checkedPicture;
     std::unique_ptr<ui::PopupMenu> contextMenu;
     std::vector<int> contextActions;
     std::unique_ptr<DlgFindReplace> findDialog;
@@ -159,6 +161,7 @@ public:
     bool setSelection(int c1, int r1, int c2, int r2);
     bool selectRow(int row);
     bool getEditSelection(int& start, int& end) const;
+    // Whether this grid (or a window inside it) has the keyboard focus.
     bool isGridWindow() const;
     // For dialogs' key handling: true when the grid decides about a Tab;
     // `result` 3 leaves to the previous control, 2 to the next, 0 stays in
@@ -179,8 +182,8 @@ public:
     bool buildContextMenu(ui::PopupMenu& menu) const;
     bool runContextAction(int kind);
     bool showFindDialog(bool replace);
-    // The find dialog's window went away; it is freed later (not from inside
-    // its own handlers).
+    // The find dialog's window went away; the desktop frees it once its own
+    // handlers have returned.
     void forgetFindDialog();
     bool findInRow(const Kry_String& text, int row, int fromCol, int& foundCol) const;
     bool findNext(const Kry_String& text, int fromCol, int fromRow, int& foundCol, int& foundRow) const;
@@ -206,7 +209,6 @@ private:
     // linked columns lives in this class's command handler, so input that
     // switched a box of the link column is told to this window as well.
     void reflectCheckBoxChange(int col, int row, const std::string& before);
-    std::unique_ptr<DlgFindReplace> retiredFindDialog_;
 };
 
 // --- Free helpers: each does nothing for a null grid ---------------------------------
@@ -245,5 +247,7 @@ void gridColumnWidths(Kry_Spread* grid, const std::vector<int>& columns, const s
 
 // Opens the header editor on the grid and applies what it gives back.
 bool editGridHeaders(Kry_Spread* grid);
-// Asks for the title of a new row or column; cancelling keeps the proposal.
-Kry_String askRowOrColumnName(bool isRow);
+// Asks for the title of a new row or column, modal under `caller`'s
+// top-level window (the active window without one); cancelling keeps the
+// proposal.
+Kry_String askRowOrColumnName(bool isRow, ui::Window* caller = nullptr);

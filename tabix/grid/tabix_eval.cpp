@@ -1,5 +1,6 @@
 #include "tabix/grid/tabix_eval.h"
 
+#include "tabix/corelib/modal_owner.h"
 #include "tabix/corelib/module_resources.h"
 #include "tabix/grid/dlg_formulas.h"
 
@@ -11,7 +12,7 @@ void ReadTabixFile(const Kry_String& fileName, Kry_String& title, Kry_StringArra
     dlg.fileName = fileName;
     dlg.outColumnTitles = &columnTitles;
     dlg.outRows = &rows;
-    dlg.doModal();
+    dlg.doModal(tabix::modalOwner());
     title = dlg.outTitle;
 }
 
@@ -22,5 +23,5 @@ void EvaluateTabix() {
     dlg.fileName = "c:\\a\\t3.sss";
     dlg.evalCol = 1;
     dlg.evalRow = 1;
-    dlg.doModal();
+    dlg.doModal(tabix::modalOwner());
 }

@@ -4,6 +4,7 @@
 #include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
+#include "tabix/corelib/modal_owner.h"
 #include "tabix/library/dlg_select_prof.h"
 #include "tabix/library/section_tables.h"
 #include "ui/controls.h"
@@ -123,10 +124,10 @@ void fillProfileList(ui::ComboBox* list, Kry_StringArray& fullNames, const Kry_S
     list->setCurSel(selected);
 }
 
-bool chooseProfile(Kry_String& name) {
+bool chooseProfile(Kry_String& name, ui::Window* caller) {
     DlgSelectProfData data(name, true);
     DlgSelectProf dialog(data);
-    if (dialog.doModal() != ui::id::ok) return false;
+    if (dialog.doModal(tabix::modalOwner(caller)) != ui::id::ok) return false;
     Kry_String chosen = data.chosenName;
     Kry_String libDir = gSettings.libDir();
     if (chosen.startsWith(libDir, false)) chosen = chosen.mid(libDir.length());
@@ -136,7 +137,10 @@ bool chooseProfile(Kry_String& name) {
 
 bool chooseProfileAndFill(ui::ComboBox* list, Kry_StringArray& fullNames) {
     Kry_String name;
-    if (!chooseProfile(name)) return false;
+    const ui::WindowHandle listWindow = list ? list->handle() : ui::WindowHandle{};
+    if (!chooseProfile(name, list)) return false;
+    // The choice ran a modal loop; the list may be gone since.
+    if (list && !listWindow.isWindow()) return false;
     fillProfileList(list, fullNames, name);
     return true;
 }

@@ -19,6 +19,7 @@
 
 namespace ui {
 class ComboBox;
+class Window;
 }
 
 // The picture name of built-in shape n, "" for any other number.
@@ -55,7 +56,8 @@ void fillProfileList(ui::ComboBox* list, Kry_StringArray& fullNames, const Kry_S
 // The core library's profile selection dialog, starting on `name`. On OK
 // `name` becomes the chosen full name (a user section's without the library
 // folder in front) and the answer is true; on Cancel `name` is unchanged.
-bool chooseProfile(Kry_String& name);
+// Modal under `caller`'s top-level window, the active window without one.
+bool chooseProfile(Kry_String& name, ui::Window* caller = nullptr);
 // chooseProfile from an empty name, then fillProfileList around the choice.
 bool chooseProfileAndFill(ui::ComboBox* list, Kry_StringArray& fullNames);
 // `value` = the entry of `entries` at the list's selection; false (and

@@ -59,9 +59,10 @@ DlgMacro::DlgMacro(ui::Window* parent)
 }
 
 DlgMacro::~DlgMacro() {
-    // A window destroyed by its owner has freed the pages already; this
-    // covers a dialog deleted while its window still lives.
-    destroyPages();
+    // A dialog deleted while its window lives is destroyed here, while it
+    // is still a DlgMacro, so that onDestroy stores its size and frees the
+    // pages.
+    destroy();
     DetachLiveMacro(macro);
 }
 
@@ -85,7 +86,7 @@ const CButtonST* DlgMacro::toolButton(int controlId) const {
 }
 
 DlgMacroPage* DlgMacro::page(int index) const {
-    return index >= 0 && index < int(pages_.size()) ? pages_[size_t(index)] : nullptr;
+    return index >= 0 && index < int(pages_.size()) ? pages_[size_t(index)].get() : nullptr;
 }
 
 int DlgMacro::pageKind(int index) const {
@@ -182,11 +183,11 @@ bool DlgMacro::onInitDialog() {
 
 void DlgMacro::destroyPages() {
     if (tabs_) tabs_->deleteAllItems();
-    for (DlgMacroPage* p : pages_) {
-        if (!p) continue;
-        p->destroy();
-        delete p;
-    }
+    // A page may be running one of its handlers right now (Escape, or a
+    // nested loop in which a deferred close fired): the desktop frees it
+    // once that has returned.
+    for (std::unique_ptr<DlgMacroPage>& p : pages_)
+        if (p) ui::desktop().deleteLater(std::move(p));
     pages_.clear();
     pageKinds_.clear();
     currentPage_ = -1;
@@ -196,7 +197,8 @@ void DlgMacro::buildPages() {
     const int selected = tabs_ && tabs_->curSel() >= 0 ? tabs_->curSel() : 0;
     destroyPages();
     const int count = macro.tabs.length();
-    pages_.assign(size_t(count), nullptr);
+    pages_.clear();
+    pages_.resize(size_t(count));
     pageKinds_.assign(size_t(count), -1);
     int items = 0;
     for (int i = 0; i < count; ++i) {
@@ -211,13 +213,13 @@ void DlgMacro::buildPages() {
         }
         // Other kinds, and a page that could not be made, get no tab item.
         if (!made) continue;
-        pages_[size_t(i)] = made;
+        pages_[size_t(i)].reset(made);
         pageKinds_[size_t(i)] = tab.kind;
         made->setPageIndex(i);
         if (tabs_) tabs_->insertItem(items++, tab.caption.str());
         if (!made->createPage(tabs_ ? static_cast<ui::Window*>(tabs_) : this)) {
-            delete made;
-            pages_[size_t(i)] = nullptr;
+            ui::desktop().deleteLater(std::move(pages_[size_t(i)]));
+            pages_[size_t(i)].reset();
             pageKinds_[size_t(i)] = -1;
             if (tabs_) tabs_->deleteItem(--items);
         }
@@ -242,7 +244,7 @@ void DlgMacro::layoutPages() {
     const int x = display.left;
     const int y = (tabs_->count() > 0 ? tabs_->itemRect(0).bottom : display.top) + 2;
     const ui::Rect place = ui::Rect::fromSize(x, y, client.width() - x - 3, client.height() - y - 2);
-    for (DlgMacroPage* p : pages_)
+    for (const auto& p : pages_)
         if (p && p->isLive()) p->placePage(place);
 }
 
@@ -251,16 +253,16 @@ DlgMacroPage* DlgMacro::selectedPage() const {
     // has a page; map the position through the pages that exist.
     if (!tabs_) return nullptr;
     int position = tabs_->curSel();
-    for (DlgMacroPage* p : pages_) {
+    for (const auto& p : pages_) {
         if (!p) continue;
-        if (position-- == 0) return p;
+        if (position-- == 0) return p.get();
     }
     return nullptr;
 }
 
 void DlgMacro::showSelectedPage() {
     if (DlgMacroPage* last = page(currentPage_)) last->rememberFocus();
-    for (DlgMacroPage* p : pages_)
+    for (const auto& p : pages_)
         if (p) p->showPage(false);
     DlgMacroPage* shown = selectedPage();
     if (!shown) return;
@@ -272,12 +274,12 @@ void DlgMacro::showSelectedPage() {
         shown->firstShow();
     pagesShown_ = true;
     for (size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i] == shown) currentPage_ = int(i);
+        if (pages_[i].get() == shown) currentPage_ = int(i);
 }
 
 ui::Size DlgMacro::requiredSize() const {
     int width = 0, height = 0;
-    for (DlgMacroPage* p : pages_) {
+    for (const auto& p : pages_) {
         if (!p) continue;
         int w = 0, h = 0;
         p->requiredSize(w, h);
@@ -333,7 +335,7 @@ void DlgMacro::refreshAll(bool rememberFocusFirst) {
     const bool focusElsewhere = focus && focus->topLevel() != this;
     if (rememberFocusFirst && !focusElsewhere)
         if (DlgMacroPage* last = page(currentPage_)) last->rememberFocus();
-    for (DlgMacroPage* p : pages_)
+    for (const auto& p : pages_)
         if (p) p->refresh();
     if (DlgMacroPage* shown = selectedPage(); shown && !focusElsewhere) shown->showAgain();
     setClashButton();
@@ -344,7 +346,7 @@ void DlgMacro::storeAllPages() {
     // not write one tab's values into another.
     if (macro.tabs.length() < int(pages_.size()) || pageKinds_.size() < pages_.size()) return;
     for (size_t i = 0; i < pages_.size(); ++i) {
-        DlgMacroPage* p = pages_[i];
+        DlgMacroPage* p = pages_[i].get();
         if (!p) continue;
         const MacroTabData before = macro.tabs[int(i)];
         if (pageKinds_[i] != kProfileTab) p->endGridEdit();
@@ -426,7 +428,7 @@ void DlgMacro::onSelectOther() {
 MacroTabData* DlgMacro::selectedTab() {
     DlgMacroPage* shown = selectedPage();
     for (size_t i = 0; i < pages_.size(); ++i)
-        if (shown && pages_[i] == shown) return tabEntry(int(i));
+        if (shown && pages_[i].get() == shown) return tabEntry(int(i));
     return nullptr;
 }
 

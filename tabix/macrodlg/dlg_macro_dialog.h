@@ -163,7 +163,7 @@ private:
     CButtonST selectOther_, viewIso_, viewFront_, viewSide_, viewTop_, clash_, loadProps_, saveProps_;
     ui::ComboBox* groupSelector_ = nullptr;
     ui::ComboBox* instanceSelector_ = nullptr;
-    std::vector<DlgMacroPage*> pages_;
+    std::vector<std::unique_ptr<DlgMacroPage>> pages_;
     std::vector<int> pageKinds_;
     bool sized_ = false;
     bool pagesShown_ = false;

@@ -316,7 +316,10 @@ void DlgMacroProfPage::chooseSection() {
     MacroProfData data;
     if (!t || !o || !currentProfData(data)) return;
     Kry_String name = data.section;
-    if (!chooseProfile(name)) return;
+    const ui::WindowHandle self = handle();
+    if (!chooseProfile(name, this)) return;
+    // The choice ran a modal loop in which the macro dialog may have closed.
+    if (!self.isWindow() || tab() != t || owner() != o) return;
     const MacroTabData before = *t;
     store();
     fillProfileList(itemAs<ui::ComboBox>(kSection), sectionNames_, name);

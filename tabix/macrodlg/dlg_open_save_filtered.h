@@ -40,6 +40,8 @@ public:
     static constexpr int kSave = 1;
 
     explicit DlgOpenSaveFiltered(ui::Window* parent = nullptr);
+    // Destroyed while still whole, so that onDestroy runs.
+    ~DlgOpenSaveFiltered() override { destroy(); }
 
     ui::ListBox* list = nullptr;  // 1317, while the window lives
     CButtonST deleteButton;       // 1087

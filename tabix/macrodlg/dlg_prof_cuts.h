@@ -25,6 +25,8 @@ public:
     static constexpr int kDeleteIcon = 206;
 
     explicit DlgProfCuts(ui::Window* parent = nullptr);
+    // Destroyed while still whole, so that onDestroy runs.
+    ~DlgProfCuts() override { destroy(); }
 
     ui::ComboBox* cutCombo = nullptr;  // 1339, while the window lives
     CButtonST otherProfileButton;      // 1341

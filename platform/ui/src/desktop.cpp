@@ -88,6 +88,17 @@ void Desktop::raiseTopLevel(Window& window) {
 
 void Desktop::deferDelete(std::unique_ptr<Window> window) { graveyard_.push_back(std::move(window)); }
 
+void Desktop::deleteLater(std::unique_ptr<Window> window) {
+    if (!window) return;
+    window->destroy();
+    graveyard_.push_back(std::move(window));
+}
+
+bool Desktop::freeDeferredWindows() {
+    if (deliverDepth_ == 0) collectGarbage();
+    return graveyard_.empty();
+}
+
 void Desktop::collectGarbage() {
     // Freeing one window may destroy others and add to the list.
     while (!graveyard_.empty()) {
@@ -330,7 +341,15 @@ KeyRoute Desktop::routeKeyboard(const Message& m) {
     if (!target) return KeyRoute::dropped;
     if (m.code == msg::keyDown || m.code == msg::character) restartCaretBlink();
     // Every window from the target up to its top-level window may take the
-    // message first; any of them may destroy windows of the chain meanwhile.
+    // message first; any of them may destroy windows of the chain meanwhile,
+    // so none is freed before the key is through.
+    ++deliverDepth_;
+    struct Release {
+        Desktop& desktop;
+        ~Release() {
+            if (--desktop.deliverDepth_ == 0) desktop.collectGarbage();
+        }
+    } release{*this};
     std::vector<WindowHandle> chain;
     for (Window* w = target; w; w = w->parent()) chain.push_back(w->handle());
     WindowHandle targetHandle = target->handle();

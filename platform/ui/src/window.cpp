@@ -80,8 +80,17 @@ bool Window::adopt(std::unique_ptr<Window> child, int id, std::string_view text,
 }
 
 void Window::destroy() {
-    if (!live_) return;
+    // A handler of the destroy message that asks for it again changes nothing.
+    if (!live_ || destroying_) return;
+    destroying_ = true;
     Desktop& d = desktop();
+    // Windows handed to the deferred delete meanwhile (by onDestroy, say)
+    // wait until this destroy is over, whatever depth it was called at.
+    d.holdDeferredDeletes();
+    struct Release {
+        Desktop& desktop;
+        ~Release() { desktop.releaseDeferredDeletes(); }
+    } release{d};
     // Owned top-level windows go first, as they would with a real system.
     std::vector<Window*> owned;
     for (Window* w : d.topLevels_)
@@ -91,6 +100,7 @@ void Window::destroy() {
         if (h.isWindow()) w->destroy();
     }
     send(msg::destroy);
+    destroying_ = false;
     if (!live_) return;
     live_ = false;
     std::vector<Window*> kids = children_;

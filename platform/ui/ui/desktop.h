@@ -69,6 +69,17 @@ public:
     // the middle of `owner`'s top-level window, or of the screen, and
     // always inside the screen.
     Point centredPosition(Size size, const Window* owner) const;
+    // The one way to free a window that its own handlers, or a handler
+    // waiting in a nested loop, may still be running in: destroys it now
+    // (while it is still whole, so that its own onDestroy runs) and frees it
+    // once the outermost message delivery has returned.
+    void deleteLater(std::unique_ptr<Window> window);
+    // Frees what deleteLater holds, unless a delivery is running. For a
+    // module that goes away and must leave none of its windows behind.
+    // Answers whether nothing is left waiting.
+    bool freeDeferredWindows();
+    // Windows destroyed and waiting to be freed.
+    size_t deferredWindowCount() const { return graveyard_.size(); }
 
     // --- Focus, activation, capture ----------------------------------------
     Window* focus() const { return focus_.get(); }
@@ -188,6 +199,9 @@ private:
     void raiseTopLevel(Window& window);
     void deferDelete(std::unique_ptr<Window> window);
     void collectGarbage();
+    // Nothing deferred is freed between the two, as during a delivery.
+    void holdDeferredDeletes() { ++deliverDepth_; }
+    void releaseDeferredDeletes() { --deliverDepth_; }
     int64_t deliver(Window& target, const Message& message);
     KeyRoute routeKeyboard(const Message& message);
 

@@ -342,6 +342,7 @@ private:
     Rect rect_{};
     Font font_{};
     bool live_ = false;
+    bool destroying_ = false;
     WindowHandle handle_{};
     Window* parent_ = nullptr;
     Window* owner_ = nullptr;

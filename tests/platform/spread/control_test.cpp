@@ -255,8 +255,9 @@ TEST_F(SpreadControl, PaintShowsLocksSelectionAndCheckPictures) {
     sheet().setLock(1, 1, true);
     sheet().setSelColor(Color{0x006A240A, 0xFFFFFF});
     sheet().setSelectBlock(2, 2, 3, 3);
-    ui::Bitmap ticked(13, 13, ui::Color::fromRgb(0x00FF00));
-    sheet().setCellType(4, 4, CellType::checkBox(768, "", 6, 0, reinterpret_cast<PictureHandle>(&ticked)));
+    const PictureHandle ticked =
+        sheet().addPicture(std::make_shared<const BitmapPicture>(ui::Bitmap(13, 13, ui::Color::fromRgb(0x00FF00))));
+    sheet().setCellType(4, 4, CellType::checkBox(768, "", 6, 0, ticked));
     sheet().setData(4, 4, "1");
     ui::Bitmap shot = ui::renderWindow(*grid);
     EXPECT_EQ(pixelIn(shot, grid->cellRect(1, 1)).rgb(), 0xE6E6E6u);

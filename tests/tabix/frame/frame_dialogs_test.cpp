@@ -37,8 +37,7 @@ protected:
     }
 
     static DlgMacro* dialog(int number) {
-        auto& registry = tabix::macroDialogRegistry();
-        return number >= 0 && number < int(registry.size()) ? registry[size_t(number)] : nullptr;
+        return tabix::registeredDialog(number);
     }
     static MacroData macro(const char* caption) {
         MacroData data;
@@ -161,7 +160,7 @@ TEST_F(FrameDialogs, ModelessEditorsOkButtonEmptiesTheSlot) {
     EditConstrData data;
     data.macroName = "Gusset";
     ASSERT_TRUE(StartDlgEditConstraints(data));
-    DlgEditMacro* editor = tabix::editorSlot();
+    DlgEditMacro* editor = tabix::editorSlot().get();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->modeless);
     EXPECT_EQ(editor->data.macroName, "Gusset");

@@ -32,8 +32,7 @@ protected:
         MacroDialogTest::TearDown();
     }
     static DlgMacro* dialog(int number) {
-        auto& registry = tabix::macroDialogRegistry();
-        return number >= 0 && number < int(registry.size()) ? registry[size_t(number)] : nullptr;
+        return tabix::registeredDialog(number);
     }
     Frame frame;
 };

@@ -399,11 +399,13 @@ TEST_F(GridTest, CheckBoxColumnUsesTheModulePictures) {
     EXPECT_EQ(t.pictureKind, 6);
     ASSERT_NE(grid.uncheckedPicture, nullptr);
     ASSERT_NE(grid.checkedPicture, nullptr);
-    EXPECT_EQ(grid.uncheckedPicture->size(), (ui::Size{13, 13}));
-    EXPECT_EQ(grid.checkedPicture->size(), (ui::Size{13, 13}));
-    EXPECT_NE(*grid.uncheckedPicture, *grid.checkedPicture);
-    EXPECT_EQ(t.upPicture, reinterpret_cast<spread::PictureHandle>(grid.uncheckedPicture.get()));
-    EXPECT_EQ(t.downPicture, reinterpret_cast<spread::PictureHandle>(grid.checkedPicture.get()));
+    EXPECT_EQ(grid.uncheckedPicture->bitmap().size(), (ui::Size{13, 13}));
+    EXPECT_EQ(grid.checkedPicture->bitmap().size(), (ui::Size{13, 13}));
+    EXPECT_NE(grid.uncheckedPicture->bitmap(), grid.checkedPicture->bitmap());
+    // The handles name the sheet's own copies of the pictures.
+    EXPECT_EQ(grid.sheet().picture(t.upPicture), grid.uncheckedPicture.get());
+    EXPECT_EQ(grid.sheet().picture(t.downPicture), grid.checkedPicture.get());
+    EXPECT_EQ(grid.sheet().pictureCount(), 2u) << "every cell shares the two pictures";
     int type = 0, style = 0;
     std::uint32_t colour = 1;
     ASSERT_TRUE(grid.sheet().border(1, 1, type, style, colour));
