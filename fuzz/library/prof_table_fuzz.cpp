@@ -56,12 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int c = -1; c <= table.columns.length(); ++c) table.getColumn(values, c);
     for (const Kry_String& title : table.columns) table.getColumn(values, title);
     int found = -1;
+    // A line of the file may hold no field at all.
+    auto firstField = [&](int r) { return table.rows[r].isEmpty() ? Kry_String() : table.rows[r][0]; };
     for (int r = 0; r < table.rows.length() && r < 64; ++r) {
         table.getRow(values, r);
-        table.findSysName(table.rows[r][0], found);
+        table.findSysName(firstField(r), found);
         table.getfilteredIdx(r);
     }
-    (void)table.findUnusedSysName(table.rows.isEmpty() ? Kry_String("1") : table.rows[0][0]);
+    (void)table.findUnusedSysName(table.rows.isEmpty() ? Kry_String("1") : firstField(0));
     (void)sectionPictureFile(table.headerText, names.isEmpty() ? Kry_String() : names[0], size % 2 == 0);
 
     // Write and read back before the editing, so the comparison sees the

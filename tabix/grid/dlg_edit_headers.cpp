@@ -20,7 +20,8 @@ void DlgGridHeaders::readTitles(const TSpread* grid, bool columns, Kry_StringArr
 void DlgGridHeaders::writeTitles(TSpread* grid, bool columns, int count, const Kry_StringArray& list) {
     if (!grid) return;
     // Positions never titled read as empty texts from the list.
-    for (int i = 1; i <= count; ++i) grid->ssSetData(columns ? i : 1, columns ? 1 : i, list[i - 1].str());
+    for (int i = 1; i <= count; ++i)
+        grid->ssSetData(columns ? i : 1, columns ? 1 : i, list.isValid(i - 1) ? list[i - 1].str() : std::string());
 }
 
 void DlgGridHeaders::setUpColumnGrid() {

@@ -55,7 +55,8 @@ int Kry_ProfValuesTable::getColumnIdx(const Kry_String& title) const { return co
 bool Kry_ProfValuesTable::getColumn(Kry_StringArray& values, int index) const {
     if (rows.isEmpty() || index < 0 || index >= rows[0].length()) return false;
     values.removeAll();
-    for (int r = 0; r < rows.length(); ++r) values.append(rows[r][index]);
+    // A row shorter than the first reads as an empty field.
+    for (int r = 0; r < rows.length(); ++r) values.append(rows[r].isValid(index) ? rows[r][index] : Kry_String());
     return true;
 }
 
@@ -143,9 +144,16 @@ void Kry_ProfValuesTable::getFilteredSysNames(Kry_StringArray& names) const {
         if (flags[r] == "1") names.append(name + "-" + sysNames[r]);
 }
 
+namespace {
+
+// A line without fields has an empty system name.
+Kry_String sysNameOf(const Kry_StringArray& row, int field) { return row.isValid(field) ? row[field] : Kry_String(); }
+
+}  // namespace
+
 bool Kry_ProfValuesTable::findSysName(const Kry_String& sysName, int& index) const {
     for (int r = 0; r < rows.length(); ++r)
-        if (rows[r][kSysNameField] == sysName) {
+        if (sysNameOf(rows[r], kSysNameField) == sysName) {
             index = r;
             return true;
         }
@@ -154,7 +162,7 @@ bool Kry_ProfValuesTable::findSysName(const Kry_String& sysName, int& index) con
 
 Kry_String Kry_ProfValuesTable::findUnusedSysName(const Kry_String& seed) const {
     Kry_StringArray sysNames;
-    for (int r = 0; r < rows.length(); ++r) sysNames.append(rows[r][kSysNameField]);
+    for (int r = 0; r < rows.length(); ++r) sysNames.append(sysNameOf(rows[r], kSysNameField));
     return findNonExistingString(sysNames, seed);
 }
 

@@ -69,8 +69,7 @@ TEST_F(KryArray, ValidEditsAtTheEdges) {
     EXPECT_EQ(values(array), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(Tracked::alive, 3);  // removed elements were deleted
     EXPECT_EQ(cad::printedText(), "");
-    EXPECT_EQ(array.at(3), nullptr);
-    EXPECT_EQ(array[5].value, 0);   // out of range: a default, nothing printed
+    EXPECT_EQ(array.at(3), nullptr) << "the pointer query answers null, quietly";
     Tracked* taken = array.release(1);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->value, 20);
@@ -113,9 +112,6 @@ TEST(KryStringArray, CaseFlagsAndSafeIndices) {
     EXPECT_EQ(index, -1);
     EXPECT_FALSE(a.find("IPE", index, true, 1));  // search from a start
     EXPECT_EQ(a.indexOf("ipe", false), 0);
-    EXPECT_EQ(a[3], "");
-    a[3] = "lost";
-    EXPECT_EQ(a.length(), 3);
     EXPECT_FALSE(a.insertAt(4, "x"));
     EXPECT_FALSE(a.removeAt(-1));
     EXPECT_EQ(a.append("IPE"), 3);
@@ -125,6 +121,31 @@ TEST(KryStringArray, CaseFlagsAndSafeIndices) {
     EXPECT_EQ(a, (Kry_StringArray{"hea", "HEB", "", ""}));
     a.setLogicalLength(0);
     EXPECT_TRUE(a.isEmpty());
+}
+
+// An index fault stops a debug build where it is made; a release build goes
+// on with a default element, and a write there is lost.
+TEST_F(KryArray, OutOfRangeElementAccessStopsDebugBuildsAndIsForgivingInRelease) {
+    [[maybe_unused]] int read = -1;
+    EXPECT_DEBUG_DEATH(read = array[5].value, "element index out of range");
+    EXPECT_DEBUG_DEATH(array[-1].value = 99, "element index out of range");
+#ifdef NDEBUG
+    EXPECT_EQ(read, 0);
+#endif
+    EXPECT_EQ(values(array), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(cad::printedText(), "") << "nothing is printed for an access";
+
+    Kry_StringArray texts{"IPE", "hea", "HEB"};
+    const Kry_StringArray& constant = texts;
+    [[maybe_unused]] std::string text = "untouched", textConst = "untouched";
+    EXPECT_DEBUG_DEATH(text = texts[3].str(), "element index out of range");
+    EXPECT_DEBUG_DEATH(textConst = constant[-1].str(), "element index out of range");
+    EXPECT_DEBUG_DEATH(texts[3] = "lost", "element index out of range");
+#ifdef NDEBUG
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(textConst, "");
+#endif
+    EXPECT_EQ(texts, (Kry_StringArray{"IPE", "hea", "HEB"}));
 }
 
 }  // namespace

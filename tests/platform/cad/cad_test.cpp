@@ -37,9 +37,6 @@ TEST(CadArray, EditsInsideTheRangeAndRefusesOutside) {
     EXPECT_FALSE(array.removeAt(5));
     EXPECT_FALSE(array.setAt(-1, 9));
     EXPECT_EQ(array, (AcArray<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(array[9], 0);              // out of range reads a default
-    array[9] = 42;                       // and a write there is lost
-    EXPECT_EQ(array, (AcArray<int>{0, 1, 2, 3, 4}));
     int at = -1;
     EXPECT_TRUE(array.find(3, at));
     EXPECT_EQ(at, 3);
@@ -49,7 +46,25 @@ TEST(CadArray, EditsInsideTheRangeAndRefusesOutside) {
     EXPECT_EQ(array, (AcArray<int>{1, 3, 4}));
     array.setLogicalLength(-3);
     EXPECT_TRUE(array.isEmpty());
-    EXPECT_EQ(AcArray<int>().last(), 0);
+}
+
+// An index fault stops a debug build where it is made; a release build goes
+// on with a default value, and a write there is lost.
+TEST(CadArray, OutOfRangeElementAccessStopsDebugBuildsAndIsForgivingInRelease) {
+    AcArray<int> array{1, 2, 3};
+    const AcArray<int>& constant = array;
+    [[maybe_unused]] int read = -1, readConst = -1, last = -1;
+    EXPECT_DEBUG_DEATH(read = array[9], "element index out of range");
+    EXPECT_DEBUG_DEATH(readConst = constant[-1], "element index out of range");
+    EXPECT_DEBUG_DEATH(array[3] = 42, "element index out of range");
+    EXPECT_DEBUG_DEATH(last = AcArray<int>().last(), "element index out of range");
+#ifdef NDEBUG
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(readConst, 0);
+    EXPECT_EQ(last, 0);
+#endif
+    EXPECT_EQ(array, (AcArray<int>{1, 2, 3}));
+    EXPECT_EQ(array[2], 3) << "indices inside the range stay quiet";
 }
 
 TEST(CadCommandLine, TranscriptRecordsTextAndMarksInOrder) {
