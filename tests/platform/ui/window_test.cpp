@@ -141,4 +141,75 @@ TEST(UiWindow, MessagesPostedAreDeliveredInOrderAndOnlyToLiveWindows) {
     EXPECT_FALSE(ui::desktop().pumpPending()) << "nothing left";
 }
 
+// A window that hands itself to the deferred delete from inside its own
+// handler: destroyed at once (with its own onDestroy, not only the base
+// class's), still whole while the handler runs on, freed after the
+// delivery. Asking to free early inside a delivery changes nothing.
+TEST(UiWindow, DeleteLaterDestroysAtOnceAndFreesAfterTheOutermostDelivery) {
+    struct Events {
+        int destroyed = 0;
+        int freed = 0;
+        bool freeRefused = false;
+        bool wholeAfterwards = false;
+    } events;
+    struct Doomed : ui::Window {
+        explicit Doomed(Events& e) : events(e) {}
+        ~Doomed() override { ++events.freed; }
+        void onDestroy() override { ++events.destroyed; }
+        int64_t onMessage(const ui::Message& m) override {
+            if (m.code != 0x600) return 0;
+            std::unique_ptr<ui::Window> self(this);
+            ui::desktop().deleteLater(std::move(self));
+            events.freeRefused = !ui::desktop().freeDeferredWindows();
+            // Still in this handler: the object must be whole.
+            events.wholeAfterwards = events.freed == 0 && !isLive() && tag == 0x5A5A;
+            return 1;
+        }
+        Events& events;
+        int tag = 0x5A5A;
+    };
+    Driver driver;
+    auto* doomed = new Doomed(events);
+    ASSERT_TRUE(doomed->create(nullptr, 0, "doomed", {}, 0));
+    ui::WindowHandle handle = doomed->handle();
+    EXPECT_EQ(doomed->send(0x600), 1);
+    EXPECT_EQ(events.destroyed, 1) << "the derived onDestroy ran";
+    EXPECT_TRUE(events.freeRefused);
+    EXPECT_TRUE(events.wholeAfterwards);
+    EXPECT_EQ(events.freed, 1) << "freed once the delivery was over";
+    EXPECT_FALSE(handle.isWindow());
+    EXPECT_EQ(ui::desktop().deferredWindowCount(), 0u);
+
+    // Outside any delivery the window waits until asked, or until the
+    // next delivery.
+    Events later;
+    auto waiting = std::make_unique<Doomed>(later);
+    ASSERT_TRUE(waiting->create(nullptr, 0, "waiting", {}, 0));
+    ui::desktop().deleteLater(std::move(waiting));
+    EXPECT_EQ(later.destroyed, 1);
+    EXPECT_EQ(later.freed, 0);
+    EXPECT_EQ(ui::desktop().deferredWindowCount(), 1u);
+    EXPECT_TRUE(ui::desktop().freeDeferredWindows());
+    EXPECT_EQ(later.freed, 1);
+}
+
+// A destroy handler that asks for the destroy again changes nothing: the
+// window is told once.
+TEST(UiWindow, DestroyFromInsideTheDestroyHandlerTellsTheWindowOnce) {
+    struct Again : ui::Window {
+        void onDestroy() override {
+            ++told;
+            destroy();
+        }
+        int told = 0;
+    };
+    Driver driver;
+    Again w;
+    ASSERT_TRUE(w.create(nullptr, 0, "again", {}, 0));
+    w.destroy();
+    EXPECT_EQ(w.told, 1);
+    EXPECT_FALSE(w.isLive());
+}
+
 }  // namespace
+

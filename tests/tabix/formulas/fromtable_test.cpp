@@ -43,12 +43,13 @@ protected:
         files::createFolder("c:\\tables\\");
         fromtable::tableCache().clear();
         cad::clearTranscript();
-        // Every formula window closes with OK once the test has looked at it.
+        // Every formula window still open closes with OK once the test has
+        // looked at it.
         driver.onDialog(DlgFormulas::templateId, [this](ui::Window& w) {
             auto& dlg = dynamic_cast<DlgFormulas&>(w);
             windows.push_back({&dlg.grid, currentGrid(), dlg.mode, dlg.callerGrid});
             if (inspect) inspect(dlg);
-            if (!dlg.hasEnded()) driver.click(w, ui::id::ok);
+            if (!dlg.hasEnded() && dlg.isLive()) driver.click(w, ui::id::ok);
         });
     }
     void TearDown() override {
@@ -148,6 +149,8 @@ TEST_F(FormulasTest, ReadTabixFileOnAMissingFileGivesTheDefaultGrid) {
     ASSERT_EQ(rows.length(), 10);
     for (int r = 0; r < rows.length(); ++r) EXPECT_EQ(rows[r], (Kry_StringArray{"", "", "", "", "", "", "", ""}));
     EXPECT_EQ(title, "");
+    // The command line tells the failure, not a load that did not happen.
+    EXPECT_EQ(printed(), "Load failed:" + path("missing.sss") + "\n");
 }
 
 // ---- Opening --------------------------------------------------------------
@@ -538,4 +541,79 @@ TEST_F(FormulasTest, SampleWeightsTableLooksUpTheProfilesBesideIt) {
     }
 }
 
+// ---- Owners ------------------------------------------------------------------
+
+// A window the formula windows can be owned by, as the drawing's window is.
+class OwnerFrame : public ui::Window {
+public:
+    bool acceptsFocus() const override { return true; }
+};
+
+// The entry points run their window under the active window, which stays
+// disabled while the module's window is up.
+TEST_F(FormulasTest, EvaluateTabixRunsUnderTheActiveWindow) {
+    files::createFolder("c:\\a\\");
+    spread::Sheet sheet;
+    sheet.setMaxCols(2);
+    sheet.setMaxRows(2);
+    ASSERT_TRUE(files::writeFile("c:\\a\\t3.sss", sheet.saveToText()));
+    OwnerFrame frame;
+    ASSERT_TRUE(frame.create(nullptr, 0, "Drawing", {0, 0, 800, 600}, ui::style::visible | ui::style::caption));
+    ASSERT_TRUE(frame.setFocus());
+    ASSERT_EQ(ui::desktop().activeWindow(), &frame);
+    bool seen = false;
+    inspect = [&](DlgFormulas& dlg) {
+        seen = true;
+        EXPECT_EQ(dlg.owner(), &frame);
+        EXPECT_FALSE(frame.isEnabled());
+    };
+    EvaluateTabix();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(frame.isEnabled()) << "enabled again afterwards";
+}
+
+// A lookup opened from inside its caller's recalculation runs under the
+// caller's window: the caller can be neither clicked nor closed while its
+// recalculation waits. When the caller's window goes anyway (its owner,
+// the drawing's window, is closed), the lookup window goes with it and the
+// caller's opening ends without touching the gone window.
+TEST_F(FormulasTest, ALookupWindowHoldsItsCallerAndGoesWhenTheCallerIsClosed) {
+    writeTable("p.sss", profiles());
+    writeTable("caller.sss", TableSpec{3, 3, {}, {{1, 1, R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "IPE300"))"}}});
+    OwnerFrame frame;
+    ASSERT_TRUE(frame.create(nullptr, 0, "Drawing", {0, 0, 800, 600}, ui::style::visible | ui::style::caption));
+    DlgFormulas caller;
+    caller.mode = DlgFormulas::EvaluateCell;
+    caller.fileName = path("caller.sss");
+    ui::WindowHandle lookupWindow;
+    int lookups = 0;
+    inspect = [&](DlgFormulas& dlg) {
+        if (dlg.mode != DlgFormulas::Lookup) return;
+        ++lookups;
+        lookupWindow = dlg.handle();
+        EXPECT_EQ(dlg.owner(), &caller);
+        EXPECT_FALSE(caller.isEnabled());
+        // A press on the caller's Cancel button (with the lookup moved off
+        // it) is refused.
+        dlg.moveTo({caller.rect().right + 10, caller.rect().top});
+        ui::Window* cancel = caller.item(ui::id::cancel);
+        ASSERT_NE(cancel, nullptr);
+        const ui::Point at = cancel->clientToScreen(cancel->clientRect().center());
+        EXPECT_FALSE(ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, at, {}));
+        ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, at, {});
+        EXPECT_FALSE(caller.hasEnded());
+        // The drawing's window closes: everything it owns goes with it.
+        frame.destroy();
+        EXPECT_FALSE(caller.isLive());
+        EXPECT_FALSE(dlg.isLive()) << "the lookup goes with its caller";
+    };
+    caller.doModal(&frame);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_FALSE(lookupWindow.isWindow());
+    EXPECT_FALSE(caller.isLive());
+    EXPECT_EQ(currentGrid(), nullptr);
+    EXPECT_TRUE(ui::desktop().topLevels().empty());
+}
+
 }  // namespace
+

@@ -4,6 +4,10 @@
 // deferred close.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "platform/cad/editor.h"
 #include "platform/cad/rx.h"
 #include "tabix/frame/dlg_edit_macro.h"
@@ -11,6 +15,7 @@
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
 #include "ui/desktop.h"
+#include "ui/resources.h"
 #include "ui/testing/driver.h"
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId);
@@ -171,4 +176,33 @@ TEST_F(FrameDialogs, ModelessEditorsOkButtonEmptiesTheSlot) {
     EXPECT_NE(tabix::editorSlot(), nullptr) << "a closed editor can be opened again";
 }
 
+// Without its template the editor cannot start. The failed start answers
+// false and leaves the slot empty, so that the next start (with the
+// template back) shows an editor instead of finding the dead one.
+TEST_F(FrameDialogs, AFailedEditorStartLeavesTheSlotEmptyForTheNextStart) {
+    std::ifstream in(TABIX_RESOURCE_SCRIPT, std::ios::binary);
+    ASSERT_TRUE(in) << TABIX_RESOURCE_SCRIPT;
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_NE(ui::findDialogTemplate(DlgEditMacro::kTemplate), nullptr);
+    ASSERT_TRUE(ui::registerResourceModule("tabix", "", {}));
+    EditConstrData data;
+    data.macroName = "Gusset";
+    const bool failed = StartDlgEditConstraints(data);
+    ASSERT_TRUE(ui::registerResourceModule("tabix", script.str(), {})) << "the module's own script back";
+    EXPECT_FALSE(failed) << "nothing was shown";
+    EXPECT_EQ(tabix::editorSlot(), nullptr);
+    EXPECT_EQ(tabix::resourceOverride().depth(), 0);
+
+    ASSERT_TRUE(StartDlgEditConstraints(data));
+    DlgEditMacro* editor = tabix::editorSlot().get();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isLive());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->data.macroName, "Gusset");
+    EndDlgEditConstraints();
+    EXPECT_EQ(tabix::editorSlot(), nullptr);
+}
+
 }  // namespace
+

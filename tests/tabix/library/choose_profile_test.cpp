@@ -74,6 +74,42 @@ TEST_F(ChooseProfileTest, ChoosingATableThenAProfileGivesItsFullName) {
     EXPECT_TRUE(driver.failures().empty());
 }
 
+// The choice runs under the caller's top-level window, else under the
+// active window; either waits disabled meanwhile.
+TEST_F(ChooseProfileTest, RunsUnderTheCallersWindowOrTheActiveOne) {
+    struct Frame : ui::Window {
+        bool acceptsFocus() const override { return true; }
+    };
+    Frame active, callerTop;
+    ASSERT_TRUE(active.create(nullptr, 0, "active", {0, 0, 300, 200}, ui::style::visible | ui::style::caption));
+    ASSERT_TRUE(callerTop.create(nullptr, 0, "caller", {0, 0, 300, 200}, ui::style::visible | ui::style::caption));
+    ui::Window* inner = callerTop.addChild(std::make_unique<ui::Static>(), 5, "", {0, 0, 10, 10},
+                                           ui::style::child | ui::style::visible);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_TRUE(active.setFocus());
+    const struct {
+        const char* what;
+        ui::Window* caller;
+        ui::Window* owner;
+    } cases[] = {{"a caller inside a window", inner, &callerTop}, {"no caller", nullptr, &active}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::Window* seenOwner = nullptr;
+        bool ownerEnabled = true;
+        driver.onDialog(DlgSelectProf::templateId, [&](ui::Window& w) {
+            seenOwner = w.owner();
+            ownerEnabled = c.owner->isEnabled();
+            driver.click(w, ui::id::cancel);
+        });
+        Kry_String name;
+        EXPECT_FALSE(chooseProfile(name, c.caller));
+        EXPECT_EQ(seenOwner, c.owner);
+        EXPECT_FALSE(ownerEnabled);
+        EXPECT_TRUE(c.owner->isEnabled());
+        ASSERT_TRUE(active.setFocus());
+    }
+}
+
 TEST_F(ChooseProfileTest, StartsOnTheGivenProfile) {
     driver.onDialog(DlgSelectProf::templateId, [&](ui::Window& w) {
         auto* tables = Driver::findAs<ui::ComboBox>(w, DlgSelectProf::tableListId);

@@ -144,4 +144,75 @@ TEST_F(MacroDialogLaunch, ModalRunCopiesTheEditedDataBack) {
     EXPECT_TRUE(tabix::macroDialogRegistry().empty());
 }
 
+// A right click on a page's grid runs the context menu in a nested loop in
+// which timers fire. The deferred close that fires there destroys the
+// dialog and its pages; the grid's mouse handling must not go on with the
+// grid, and the chosen command must not run.
+TEST_F(MacroDialogLaunch, DeferredCloseFiringWhileAPagesGridMenuIsOpen) {
+    MacroData m = sampleMacro("End Plate");
+    int number = -1;
+    ASSERT_TRUE(StartDlgMacroModeless(true, m, number));
+    DlgMacro* dlg = dialog(number);
+    ASSERT_NE(dlg, nullptr);
+    Kry_Spread& grid = dlg->page(0)->grid();
+    ASSERT_TRUE(grid.isVisible()) << "End Plate's weld lives in the grid";
+    ASSERT_TRUE(grid.setContextMenu({2, 3}));
+    const ui::WindowHandle dialogWindow = dlg->handle(), gridWindow = grid.handle();
+    // The core library is busy: the close waits for the 50 ms timer.
+    dlg->macro.deferClose = true;
+    ASSERT_TRUE(EndDlgMacroModeless(number));
+    dlg->macro.deferClose = false;
+    cad::clearTranscript();
+    ui::desktop().setClipboardText("before");
+    int menus = 0;
+    driver.onPopupMenu([&](const ui::PopupMenu& menu) {
+        ++menus;
+        driver.advanceClock(60);
+        EXPECT_FALSE(gridWindow.isWindow()) << "the close fired while the menu was open";
+        return menu.items().front().id;  // "copy"
+    });
+    ASSERT_TRUE(driver.rightClick(grid));
+    EXPECT_EQ(menus, 1);
+    EXPECT_FALSE(dialogWindow.isWindow());
+    EXPECT_TRUE(tabix::macroDialogRegistry().empty());
+    EXPECT_EQ(tabix::pendingCloseCount(), 0);
+    EXPECT_EQ(ui::desktop().deferredWindowCount(), 0u) << "freed once the click was handled";
+    EXPECT_EQ(ui::desktop().clipboardText(), "before") << "no command of a gone grid runs";
+    EXPECT_NE(cad::printedText().find("Delayed timer called.\n"), std::string::npos);
+    // The number is free and a new dialog works.
+    MacroData next = sampleMacro("End Plate");
+    int again = -1;
+    ASSERT_TRUE(StartDlgMacroModeless(true, next, again));
+    EXPECT_EQ(again, number);
+}
+
+// Escape on a page closes the macro dialog from inside the page's own key
+// handling: the windows go at once, the page and the dialog objects only
+// when the key is through.
+TEST_F(MacroDialogLaunch, EscapeOnAPageFreesThePageOnlyAfterItsKeyHandling) {
+    MacroData m = sampleMacro("End Plate");
+    int number = -1;
+    ASSERT_TRUE(StartDlgMacroModeless(true, m, number));
+    DlgMacro* dlg = dialog(number);
+    ASSERT_NE(dlg, nullptr);
+    DlgMacroPage* page = dlg->page(0);
+    const ui::WindowHandle pageWindow = page->handle();
+    // Focus in the page's grid, the first window the key goes through.
+    ASSERT_TRUE(driver.click(page->grid()));
+    ASSERT_TRUE(page->grid().hasFocus());
+    // The registry re-issues the prompt after it destroyed the dialog,
+    // while the page's key handling still runs.
+    size_t waitingAtPrompt = 0;
+    cad::setTranscriptSink([&](cad::EntryKind kind, std::string_view) {
+        if (kind == cad::EntryKind::Prompt) waitingAtPrompt = ui::desktop().deferredWindowCount();
+    });
+    ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    cad::setTranscriptSink({});
+    EXPECT_GE(waitingAtPrompt, 4u) << "the three pages and the dialog wait while the key is handled";
+    EXPECT_FALSE(pageWindow.isWindow());
+    EXPECT_TRUE(tabix::macroDialogRegistry().empty());
+    EXPECT_EQ(ui::desktop().deferredWindowCount(), 0u) << "and are freed after it";
+}
+
 }  // namespace
+

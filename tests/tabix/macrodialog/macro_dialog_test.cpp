@@ -775,4 +775,22 @@ TEST_F(MacroDialogTest, DestroyStoresTheSizeUnderTheKeyOfTheSelectionThen) {
     EXPECT_EQ(store.sizes.at("DLG_MACRO_EDITVARS_GROUP_ALL").size(), size);
 }
 
+// A dialog deleted while its window lives is destroyed as a DlgMacro, so
+// that its own destroy handling stores the size as a close does.
+TEST_F(MacroDialogTest, DeletedWhileItsWindowLivesItStillStoresItsSize) {
+    const MacroData m = sampleMacro("End Plate");
+    ui::Size size;
+    {
+        DlgMacro dlg;
+        ASSERT_TRUE(openModeless(dlg, m));
+        ASSERT_TRUE(driver.resize(dlg, ui::Size{dlg.rect().width() + 40, dlg.rect().height() + 30}));
+        size = dlg.rect().size();
+    }
+    const std::string key = DlgMacro::sizeKeyFor(m).str();
+    const DlgSizeStore store = readDlgSizeStore();
+    ASSERT_EQ(store.sizes.count(key), 1u) << key;
+    EXPECT_EQ(store.sizes.at(key).size(), size);
+}
+
 }  // namespace
+

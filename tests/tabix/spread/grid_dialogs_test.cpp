@@ -7,6 +7,7 @@
 #include "grid_fixture.h"
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
+#include "tabix/corelib/module_resources.h"
 #include "tabix/grid/dlg_edit_headers.h"
 #include "tabix/grid/dlg_string_array.h"
 
@@ -25,6 +26,41 @@ protected:
     ui::testing::Driver driver;
     Kry_StringArray titles{"Name", "Width", "Height"};
 };
+
+// The core library's call runs the dialog under the active window, which
+// waits disabled meanwhile.
+TEST_F(StringArrayDialog, RunsUnderTheActiveWindow) {
+    struct Frame : ui::Window {
+        bool acceptsFocus() const override { return true; }
+    };
+    Frame frame;
+    ASSERT_TRUE(frame.create(nullptr, 0, "Drawing", {0, 0, 800, 600}, ui::style::visible | ui::style::caption));
+    ASSERT_TRUE(frame.setFocus());
+    bool seen = false;
+    driver.onDialog(DlgStringArrayGrid::templateId, [&](ui::Window& w) {
+        seen = true;
+        EXPECT_EQ(w.owner(), &frame);
+        EXPECT_FALSE(frame.isEnabled());
+        ASSERT_TRUE(driver.click(w, ui::id::cancel));
+    });
+    std::vector<Kry_StringArray> rows = {{"A", "1", "2"}};
+    EXPECT_FALSE(startGridDialog(titles, {}, rows, true, "", "Plates"));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(frame.isEnabled());
+}
+
+// A window deleted while it lives is destroyed as what it is: its own
+// destroy handling stores its size.
+TEST_F(StringArrayDialog, DeletedWhileItsWindowLivesItStillStoresItsSize) {
+    {
+        ModuleResourceScope scope;
+        DlgStringArrayGrid dlg;
+        dlg.columnTitles = titles;
+        dlg.sizeKey = "DLG_DELETED_LIVE";
+        ASSERT_TRUE(dlg.createModeless(nullptr));
+    }
+    EXPECT_EQ(readDlgSizeStore().sizes.count("DLG_DELETED_LIVE"), 1u);
+}
 
 TEST_F(StringArrayDialog, RowsOfTheWrongLengthAreNeitherShownNorReturned) {
     std::vector<Kry_StringArray> rows = {{"A", "1", "2"}, {"B", "3"}, {"C", "5", "6"}};

@@ -3,12 +3,14 @@
 // editing, Tab, keys and the context menu, driven through the test driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "grid_fixture.h"
 #include "ui/font.h"
+#include "ui/paint.h"
 #include "keldra/kry_settings.h"
 #include "tabix/grid/dlg_find_replace.h"
 #include "tabix/grid/dlg_input_text.h"
@@ -416,6 +418,45 @@ TEST_F(GridTest, CheckBoxColumnUsesTheModulePictures) {
     EXPECT_EQ(grid.ssGetCellTypeCode(2, 1), 0);
 }
 
+// A sheet keeps the check-box pictures its cells show: moved away from its
+// grid (as a table kept for the next lookup is) it still paints them after
+// the grid that loaded them is gone.
+TEST_F(GridTest, ASheetMovedAwayFromItsGridKeepsItsCheckBoxPictures) {
+    auto first = std::make_unique<Kry_Spread>();
+    ASSERT_TRUE(first->createFromPlaceholder(&host, kPlaceholderId, true));
+    ASSERT_TRUE(first->setColCount(2, false));
+    ASSERT_TRUE(first->setRowCount(2));
+    ASSERT_TRUE(first->setCheckBoxColumn(1, false, false));
+    first->ssSetData(1, 1, "1");
+    const ui::Bitmap ticked = first->checkedPicture->bitmap();
+    spread::Sheet kept;
+    std::swap(kept, first->sheet());
+    first.reset();
+
+    auto* frame = host.addChild(std::make_unique<ui::Static>(), 2000, "", ui::Rect::fromSize(10, 30, 400, 200),
+                                ui::style::child | ui::style::visible);
+    ASSERT_NE(frame, nullptr);
+    Kry_Spread second;
+    ASSERT_TRUE(second.createFromPlaceholder(&host, 2000, true));
+    std::swap(second.sheet(), kept);
+    second.sheet().setClientSize(second.clientRect().width(), second.clientRect().height());
+    const ui::Bitmap shot = ui::renderWindow(second);
+    const ui::Rect cell = second.cellRect(1, 1);
+    const spread::CellType& type = second.sheet().cellType(1, 1);
+    ASSERT_NE(second.sheet().picture(type.downPicture), nullptr);
+    // The ticked picture is drawn somewhere in the cell.
+    int matched = 0;
+    for (int oy = cell.top; oy + ticked.height() <= cell.bottom && oy + ticked.height() <= shot.height(); ++oy)
+        for (int ox = cell.left; ox + ticked.width() <= cell.right && ox + ticked.width() <= shot.width(); ++ox) {
+            int here = 0;
+            for (int y = 0; y < ticked.height(); ++y)
+                for (int x = 0; x < ticked.width(); ++x)
+                    if (shot.pixel(ox + x, oy + y) == ticked.pixel(x, y)) ++here;
+            matched = std::max(matched, here);
+        }
+    EXPECT_EQ(matched, ticked.width() * ticked.height());
+}
+
 TEST_F(GridTest, CheckBoxRowPairsBoxesAndLabels) {
     makeGrid(6, 1);
     ASSERT_TRUE(grid.setCheckBoxRow(Kry_StringArray{"Bolts", "Plates", "Welds"}, {true, false}, 1));
@@ -544,6 +585,9 @@ TEST_F(GridTest, InsertWithANameAsksForIt) {
         EXPECT_EQ(d.itemText(DlgInputText::labelId), (dialString(1151) + " " + dialString(1153) + ":").str());
         EXPECT_EQ(d.itemText(DlgInputText::editId), dialString(171).str());
         EXPECT_EQ(d.itemText(ui::id::ok), "Ok");
+        // The question runs under the grid's window, which waits disabled.
+        EXPECT_EQ(w.owner(), &host);
+        EXPECT_FALSE(host.isEnabled());
         ASSERT_TRUE(driver.type("Length"));
         ASSERT_TRUE(driver.click(w, ui::id::ok));
     });
@@ -557,6 +601,22 @@ TEST_F(GridTest, InsertWithANameAsksForIt) {
     driver.onDialog(DlgInputText::templateId, [&](ui::Window& w) { ASSERT_TRUE(driver.click(w, ui::id::cancel)); });
     ASSERT_TRUE(grid.insertRow(1, true, false));
     EXPECT_EQ(data(Kry_Spread::kHeader, 1), dialString(171).str());
+
+    // The grid's window goes while the question is open: the insert stops
+    // there and nothing more is written into the gone grid.
+    auto doomed = std::make_unique<Kry_Spread>();
+    ui::Window* frame = host.addChild(std::make_unique<ui::Static>(), 2000, "", ui::Rect::fromSize(0, 0, 100, 100),
+                                      ui::style::child | ui::style::visible);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(doomed->createFromPlaceholder(&host, 2000, true));
+    ASSERT_TRUE(doomed->setColCount(2, false));
+    ASSERT_TRUE(doomed->setRowCount(2));
+    driver.onDialog(DlgInputText::templateId, [&](ui::Window& w) {
+        doomed->destroy();
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_FALSE(doomed->insertRow(1, true, false));
+    EXPECT_EQ(doomed->sheet().data(Kry_Spread::kHeader, 1), "");
 }
 
 TEST_F(GridTest, DeleteAndMoveRows) {
@@ -660,6 +720,29 @@ TEST_F(GridTest, TabLeavesAtTheFirstAndLastFreeCells) {
     other->setFocus();
     EXPECT_FALSE(grid.tabExit(9, result));
     EXPECT_EQ(result, 1);
+}
+
+// With another grid focused this grid is not the grid window, and a Tab
+// there is not decided with this grid's cells.
+TEST_F(GridTest, TabOnAnotherGridIsNotThisGridsBusiness) {
+    makeGrid(3, 3);
+    auto* second = host.addChild(std::make_unique<ui::Static>(), 2000, "", ui::Rect::fromSize(0, 340, 300, 100),
+                                 ui::style::child | ui::style::visible);
+    ASSERT_NE(second, nullptr);
+    Kry_Spread other;
+    ASSERT_TRUE(other.createFromPlaceholder(&host, 2000, true));
+    ASSERT_TRUE(other.setColCount(2, false));
+    ASSERT_TRUE(other.setRowCount(2));
+    ASSERT_TRUE(other.setFocus());
+    EXPECT_TRUE(other.isGridWindow());
+    EXPECT_FALSE(grid.isGridWindow());
+    int result = 0;
+    EXPECT_FALSE(grid.tabExit(9, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(other.tabExit(9, result));
+    ASSERT_TRUE(grid.setFocus());
+    EXPECT_TRUE(grid.isGridWindow());
+    EXPECT_FALSE(other.isGridWindow());
 }
 
 TEST_F(GridTest, FirstAndLastUnlockedCellsAreSelected) {
