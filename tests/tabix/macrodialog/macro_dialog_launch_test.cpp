@@ -201,13 +201,20 @@ TEST_F(MacroDialogLaunch, EscapeOnAPageFreesThePageOnlyAfterItsKeyHandling) {
     ASSERT_TRUE(driver.click(page->grid()));
     ASSERT_TRUE(page->grid().hasFocus());
     // The registry re-issues the prompt after it destroyed the dialog,
-    // while the page's key handling still runs.
+    // while the page's key handling still runs: the page must be whole then.
     size_t waitingAtPrompt = 0;
+    int pageIndexAtPrompt = -1;
+    bool pageLiveAtPrompt = true;
     cad::setTranscriptSink([&](cad::EntryKind kind, std::string_view) {
-        if (kind == cad::EntryKind::Prompt) waitingAtPrompt = ui::desktop().deferredWindowCount();
+        if (kind != cad::EntryKind::Prompt) return;
+        waitingAtPrompt = ui::desktop().deferredWindowCount();
+        pageIndexAtPrompt = page->pageIndex();
+        pageLiveAtPrompt = page->isLive();
     });
     ASSERT_TRUE(driver.pressKey(ui::Key::escape));
     cad::setTranscriptSink({});
+    EXPECT_EQ(pageIndexAtPrompt, 0);
+    EXPECT_FALSE(pageLiveAtPrompt) << "its window is gone already";
     EXPECT_GE(waitingAtPrompt, 4u) << "the three pages and the dialog wait while the key is handled";
     EXPECT_FALSE(pageWindow.isWindow());
     EXPECT_TRUE(tabix::macroDialogRegistry().empty());
