@@ -473,8 +473,10 @@ bool GridWindow::dropDownCombo() {
         menu.append(static_cast<int>(i) + 1, type.items[i],
                     std::to_string(i) == current ? ui::MenuItemState::checked : ui::MenuItemState::normal);
     ui::Rect cell = cellRect(c, r);
+    const ui::WindowHandle self = handle();
     int chosen = menu.track(this, clientToScreen(ui::Point{cell.left, cell.bottom}));
-    if (chosen < 1 || std::to_string(chosen - 1) == current) return false;
+    // Timers run while the list is open; the grid may be gone since.
+    if (!self.isWindow() || chosen < 1 || std::to_string(chosen - 1) == current) return false;
     sheet_.setValue(c, r, std::to_string(chosen - 1));
     sheet_.setBool(option::Changed, true);
     tell(notify::ComboChange);
@@ -602,10 +604,15 @@ void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
         tell(notify::RightClick);
         return;
     }
-    const CellType& type = sheet_.cellType(col, row);
+    const CellType type = sheet_.cellType(col, row);
+    const ui::WindowHandle self = handle();
     if (type.kind == CellKind::CheckBox) toggleCheckBox(col, row);
     else if (type.kind == CellKind::Button && isFree(col, row)) tell(notify::ButtonClicked);
+    // The parent's answer may have run a modal loop (a button cell opens a
+    // dialog) in which the grid went away.
+    if (!self.isWindow()) return;
     tell(notify::Click);
+    if (!self.isWindow()) return;
     // The drop-down button is the right end of the cell, as it is drawn.
     ui::Rect rect = cellRect(col, row);
     if (type.kind == CellKind::ComboBox && p.x >= rect.right - std::min(16, rect.width() / 2)) {

@@ -118,6 +118,9 @@ bool DlgFindReplace::doFind(bool askWrap) {
     int answer = ui::messageBox(this, question.str(), dialString(1144).str(), ui::MessageBoxButtons::yesNo,
                                 ui::MessageBoxIcon::question);
     if (answer != ui::id::yes) return false;
+    // The question ran a modal loop; the grid (or this window) may be gone.
+    g = grid();
+    if (!g || !isLive()) return false;
     if (g->findNext(text, 1, 1, foundCol, foundRow)) return g->selectFoundText(text, foundCol, foundRow);
     ui::messageBox(this, dialString(1145).str(), dialString(1146).str());
     return false;
@@ -166,6 +169,7 @@ int DlgFindReplace::doReplaceAll() {
     }
     Kry_String text = dialString(1147) + " " + Kry_String(count) + " " + dialString(1148);
     ui::messageBox(this, text.str(), dialString(1149).str());
-    g->markChanged();
+    // The message ran a modal loop; the grid may be gone since.
+    if (Kry_Spread* now = grid()) now->markChanged();
     return count;
 }

@@ -415,8 +415,11 @@ void DlgMacro::onSelectorChanged(bool groupChanged) {
 }
 
 void DlgMacro::onSelectOther() {
+    const ui::WindowHandle self = handle();
     setVisible(false);
     const bool chosen = SelectOtherMacros(macro);
+    // Picking runs the host's loop, in which a deferred close may fire.
+    if (!self.isWindow()) return;
     setVisible(true);
     if (!chosen) return;
     buildPages();
@@ -462,7 +465,9 @@ void DlgMacro::onLoadProps() {
     Kry_StringArray list;
     if (!macro.propListAllowed(list)) return;
     Kry_String file;
-    if (!chooseProps(DlgOpenSaveFiltered::kOpen, file)) return;
+    const ui::WindowHandle self = handle();
+    // The file dialog runs a modal loop, in which a deferred close may fire.
+    if (!chooseProps(DlgOpenSaveFiltered::kOpen, file) || !self.isWindow()) return;
     const MacroData before = macro;
     int unknownCount = 0;
     // A file that cannot be read changes nothing; the user learns which one.
@@ -476,6 +481,7 @@ void DlgMacro::onLoadProps() {
                                 Kry_String(std::to_string(unknownCount)) + " " + dialString(1509) + ".\n\n" +
                                 dialString(1510);
         ui::messageBox(this, text.str(), title.str(), ui::MessageBoxButtons::ok, ui::MessageBoxIcon::information);
+        if (!self.isWindow()) return;
     }
     // The lists are parallel: an entry leaves both, or setAllToMacro would
     // pair the remaining kinds with the wrong indexes.
@@ -495,7 +501,8 @@ void DlgMacro::onSaveProps() {
     Kry_StringArray list;
     if (!macro.propListAllowed(list)) return;
     Kry_String file;
-    if (!chooseProps(DlgOpenSaveFiltered::kSave, file)) return;
+    const ui::WindowHandle self = handle();
+    if (!chooseProps(DlgOpenSaveFiltered::kSave, file) || !self.isWindow()) return;
     macro.writeToFile(file);
 }
 

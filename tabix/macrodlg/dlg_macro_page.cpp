@@ -806,10 +806,13 @@ void DlgMacroPage::derivedDimension(const Kry_DesignerControl& c) {
     input.editText = Kry_String(total, 5, false);
     input.okText = dialString(1);
     input.cancelText = dialString(2);
+    const ui::WindowHandle self = handle();
     {
         ModuleResourceScope scope;
         input.doModal(this);
     }
+    // The question ran a modal loop, in which the macro dialog may have closed.
+    if (!self.isWindow() || tab() != t) return;
     double typed = 0;
     if (!input.accepted || !input.editText.toDouble(typed)) return;
     const double newA = c.type == 26 ? (typed - base) - b : (typed - base) * factor;
@@ -840,7 +843,8 @@ void DlgMacroPage::openArrayDialog(int arrayIndex) {
     MacroPageOwner* o = owner();
     if (!t || !o || !t->arrays.isValid(arrayIndex)) return;
     const MacroTabData before = *t;
-    if (StartArrayDlg(t->arrays[arrayIndex], o->objectIds(), t->moduleName))
+    const ui::WindowHandle self = handle();
+    if (StartArrayDlg(t->arrays[arrayIndex], o->objectIds(), t->moduleName) && self.isWindow())
         o->liveUpdate(this, t->moduleName, before, *t);
 }
 

@@ -13,6 +13,7 @@
 #include "tabix/grid/dlg_formulas.h"
 #include "tabix/grid/fromtable.h"
 #include "tabix/grid/tabix_eval.h"
+#include "ui/paint.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -602,6 +603,9 @@ TEST_F(FormulasTest, ALookupWindowHoldsItsCallerAndGoesWhenTheCallerIsClosed) {
         EXPECT_FALSE(ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, at, {}));
         ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, at, {});
         EXPECT_FALSE(caller.hasEnded());
+        const std::string pictures = std::string(ARDOVAN_BINARY_DIR) + "/formulas_";
+        EXPECT_TRUE(ui::saveWindowPng(caller, files::toSystem(pictures + "caller_waiting.png")));
+        EXPECT_TRUE(ui::saveWindowPng(dlg, files::toSystem(pictures + "lookup.png")));
         // The drawing's window closes: everything it owns goes with it.
         frame.destroy();
         EXPECT_FALSE(caller.isLive());

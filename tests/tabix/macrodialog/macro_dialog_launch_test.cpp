@@ -9,6 +9,7 @@
 #include "macro_dialog_fixture.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
+#include "ui/paint.h"
 
 extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appId);
 
@@ -165,6 +166,7 @@ TEST_F(MacroDialogLaunch, DeferredCloseFiringWhileAPagesGridMenuIsOpen) {
     cad::clearTranscript();
     ui::desktop().setClipboardText("before");
     int menus = 0;
+    EXPECT_TRUE(ui::saveWindowPng(*dlg, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/macro_dialog_menu.png")));
     driver.onPopupMenu([&](const ui::PopupMenu& menu) {
         ++menus;
         driver.advanceClock(60);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "platform/files/files.h"
 #include "ui/font.h"
 #include "ui/paint.h"
 #include "keldra/kry_settings.h"
@@ -441,6 +442,7 @@ TEST_F(GridTest, ASheetMovedAwayFromItsGridKeepsItsCheckBoxPictures) {
     std::swap(second.sheet(), kept);
     second.sheet().setClientSize(second.clientRect().width(), second.clientRect().height());
     const ui::Bitmap shot = ui::renderWindow(second);
+    EXPECT_TRUE(ui::saveWindowPng(second, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/grid_kept_pictures.png")));
     const ui::Rect cell = second.cellRect(1, 1);
     const spread::CellType& type = second.sheet().cellType(1, 1);
     ASSERT_NE(second.sheet().picture(type.downPicture), nullptr);
