@@ -4,6 +4,7 @@
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
+#include "tabix/corelib/modal_owner.h"
 #include "tabix/corelib/module_resources.h"
 #include "tabix/designer/design_surface.h"
 #include "tabix/grid/dialog_buttons.h"
@@ -238,5 +239,7 @@ bool StartDlgDesigner(const Kry_String& path) {
     ModuleResourceScope scope;
     DlgDesigner dialog;
     dialog.startPath = path;
-    return dialog.doModal(nullptr) == ui::id::ok;
+    // Under the active window (the page whose F12 opened it, say), which
+    // can then be neither clicked nor closed while it waits.
+    return dialog.doModal(tabix::modalOwner()) == ui::id::ok;
 }

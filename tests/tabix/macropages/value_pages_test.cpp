@@ -970,11 +970,15 @@ TEST_F(ValuePages, F12OpensTheDesignerOnThePagesTemplate) {
     driver.onDialog(227, [&](ui::Window& w) {
         ++opened;
         EXPECT_NE(w.text().find("<Design>"), std::string::npos) << w.text();
+        // The designer runs under the page's dialog, which waits disabled.
+        EXPECT_EQ(w.owner(), &host());
+        EXPECT_FALSE(host().isEnabled());
         static_cast<ui::Dialog&>(w).endDialog(ui::id::cancel);
     });
     ASSERT_TRUE(driver.pressKey(ui::Key::f12));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(host().closeRequests, 0);
+    EXPECT_TRUE(host().isEnabled());
 }
 
 // Where the first show puts the focus: the first template control, else
