@@ -36,6 +36,8 @@ public:
     static constexpr char kSizeKey[] = "DLG_MACRO_BOLTADVANCED";
 
     explicit DlgMacroBoltAdvanced(ui::Window* parent = nullptr);
+    // Destroyed while still whole, so that onDestroy runs.
+    ~DlgMacroBoltAdvanced() override { destroy(); }
 
     CCheckComboBox* slottedHoles = nullptr;  // 1108, while the window lives
     // The picture check boxes, in the order nut 2, nut 1, washers, washer 2, washer 1.
