@@ -23,6 +23,8 @@ public:
     static constexpr char kSizeKey[] = "DLG_MACRO_PROFSEGMENTED";
 
     explicit DlgMacroProfSegmented(ui::Window* parent = nullptr);
+    // Destroyed here, while still whole, so that onDestroy stores the size.
+    ~DlgMacroProfSegmented() override { destroy(); }
 
     CButtonST insertButton, deleteButton;
     AcArray<MacroProfSegmentedData> entries;
