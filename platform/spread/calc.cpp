@@ -1,10 +1,14 @@
 // Formula evaluation: the formula table, who-reads-what, dependency-ordered
 // recalculation without recursion, the stack machine and the function library.
 //
-// Sections: formula table - dependents - ordering - stack machine - functions
+// Sections: formula table - dependents - ordering - stack machine - decimal rounding -
+// functions
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "spread/builtins.h"
 #include "spread/sheet.h"
@@ -366,18 +370,91 @@ Value numberResult(double v) {
     return Value::makeNumber(v);
 }
 
-// Spreadsheet rounding: half away from zero, and a value that is a decimal
-// half up to binary noise (2.675 stored as 2.67499999...) counts as a half.
+// ---- Decimal rounding ---------------------------------------------------------------------
+//
+// Numbers are rounded on their decimal digits, not by scaling the binary
+// value: x * 10^n is inexact once it passes 2^53, and any tolerance that
+// grows with it moves results that are no halves at all.
+
+// |x| as the integer `digits` times 10^`scale`; "" is zero.
+struct Decimal {
+    std::string digits;
+    int scale = 0;
+};
+
+// The shortest decimal that reads back as |x| (finite, not zero): what the
+// user typed for a number entered as text.
+Decimal shortestDecimal(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+    std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::size_t e = text.find('e');
+    Decimal d;
+    for (char c : text.substr(0, e))
+        if (c != '.') d.digits += c;
+    std::string_view exp = text.substr(e + 1);
+    bool negative = exp.front() == '-';
+    int power = 0;
+    std::from_chars(exp.data() + 1, exp.data() + exp.size(), power);
+    if (negative) power = -power;
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    d.scale = power - static_cast<int>(d.digits.size()) + 1;
+    return d;
+}
+
+// Rounds half away from zero to a multiple of 10^q.
+void roundAt(Decimal& d, int q) {
+    if (d.scale >= q) return;
+    std::int64_t drop = std::int64_t(q) - d.scale;
+    std::int64_t length = static_cast<std::int64_t>(d.digits.size());
+    bool up = drop <= length && d.digits[static_cast<std::size_t>(length - drop)] >= '5';
+    d.digits.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, length - drop)));
+    d.scale = q;
+    if (!up) return;
+    std::size_t i = d.digits.size();
+    while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+    if (i == 0) d.digits.insert(d.digits.begin(), '1');
+    else ++d.digits[i - 1];
+}
+
+// The nearest double to the decimal; past the largest double it is infinite.
+double toDouble(const Decimal& d, bool negative) {
+    if (d.digits.empty()) return 0.0;
+    std::string text = d.digits + "e" + std::to_string(d.scale);
+    double v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc::result_out_of_range) v = d.scale > 0 ? HUGE_VAL : 0.0;
+    return negative ? -v : v;
+}
+
+// A cell shows at most 15 significant digits, and that is the precision of
+// the grid's numbers.
+constexpr int kShownDigits = 15;
+
+double roundSignificant(double x, int significant) {
+    if (!std::isfinite(x) || x == 0) return x;
+    Decimal d = shortestDecimal(x);
+    if (d.digits.size() <= static_cast<std::size_t>(significant)) return x;
+    roundAt(d, d.scale + static_cast<int>(d.digits.size()) - significant);
+    return toDouble(d, x < 0);
+}
+
+// ROUND: half away from zero on the decimal the user sees, so 2.675 and
+// 1.005 round up as the decimals they were typed as, and the result is the
+// double nearest to the rounded decimal. A fraction is first cut to the 15
+// digits a cell shows when fewer are asked for (0.145*100 shows and rounds
+// as 14.5); integers are exact and keep all their digits.
 double roundHalfAway(double x, int digits) {
-    digits = std::clamp(digits, -15, 15);
-    double scale = std::pow(10.0, std::abs(digits));
-    double y = digits >= 0 ? x * scale : x / scale;
-    double a = std::fabs(y);
-    double fl = std::floor(a);
-    double frac = a - fl;
-    double r = (frac >= 0.5 || std::fabs(frac - 0.5) <= 1e-9 * std::max(1.0, a)) ? fl + 1 : fl;
-    r = std::copysign(r, y);
-    return digits >= 0 ? r / scale : r * scale;
+    if (!std::isfinite(x) || x == 0) return x;
+    Decimal d = shortestDecimal(x);
+    int q = -digits;
+    if (d.scale >= q) return x;
+    if (x != std::trunc(x)) {
+        int shown = d.scale + static_cast<int>(d.digits.size()) - kShownDigits;
+        if (q > shown) roundAt(d, shown);
+    }
+    roundAt(d, q);
+    return toDouble(d, x < 0);
 }
 
 enum Builtin : int {
@@ -555,7 +632,12 @@ private:
         if (b.type == Value::Type::Empty) b = emptyLike(a.type);
         if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type) ? -1 : 1;
         if (a.type == Value::Type::Text) return compareText(a.text, b.text);
-        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        // Numbers compare as cells show them: each rounded to 15 significant
+        // digits first, so binary noise never decides (0.1+0.2 = 0.3 holds)
+        // and a difference below the 15th digit counts as equal for all six
+        // operators alike.
+        double x = roundSignificant(a.number, kShownDigits), y = roundSignificant(b.number, kShownDigits);
+        return x < y ? -1 : (x > y ? 1 : 0);
     }
     static Value emptyLike(Value::Type t) {
         if (t == Value::Type::Text) return Value::makeText("");
@@ -640,7 +722,9 @@ private:
                 if (ErrorCode e = toNumber(scalar(args[0]), d); e != ErrorCode::None) return Value::makeError(e);
                 if (argc > 1)
                     if (ErrorCode e = toNumber(scalar(args[1]), digits); e != ErrorCode::None) return Value::makeError(e);
-                return numberResult(roundHalfAway(d, static_cast<int>(std::trunc(std::clamp(digits, -100.0, 100.0)))));
+                // Digits are cut toward zero; beyond 400 either way every double
+                // is already whole or rounds to zero.
+                return numberResult(roundHalfAway(d, static_cast<int>(std::trunc(std::clamp(digits, -400.0, 400.0)))));
             }
             case B_MOD: case B_POWER: {
                 double a = 0, b = 0;

@@ -1,6 +1,7 @@
 // The formula language, reference styles, custom functions and recalculation.
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,93 @@ const Case kCases[] = {
 
 TEST_F(SpreadFormula, TableOfFormulasGivesSpreadsheetValues) {
     for (const Case& c : kCases) EXPECT_EQ(eval(c.formula), c.expected) << c.formula;
+}
+
+// ROUND against the values a mainstream spreadsheet gives (the examples of
+// its documentation among them), checked as exact doubles: the result must
+// be the double nearest to the rounded decimal, which the text of a cell
+// (15 digits) would not show near 2^53. Groups: halves, away from zero on
+// both signs; digits the binary value only nearly holds (1.005 is stored as
+// 1.00499999...); negative and fractional digit counts; magnitudes where
+// x * 10^n no longer fits the 53 bits of a double; integers near 2^52 and
+// 2^53, which keep every digit; a fraction computed with noise rounds as
+// the 15 digits its cell shows.
+TEST_F(SpreadFormula, RoundGivesTheNearestDecimalHalfAwayFromZero) {
+    struct Round { const char* formula; double expected; };
+    const Round cases[] = {
+        {"=ROUND(2.5,0)", 3}, {"=ROUND(-2.5,0)", -3}, {"=ROUND(0.5,0)", 1}, {"=ROUND(-0.5,0)", -1},
+        {"=ROUND(1.5)", 2}, {"=ROUND(0.4,0)", 0}, {"=ROUND(-0.4,0)", 0}, {"=ROUND(0.125,2)", 0.13},
+        {"=ROUND(-0.125,2)", -0.13}, {"=ROUND(2.15,1)", 2.2}, {"=ROUND(2.149,1)", 2.1},
+        {"=ROUND(-1.475,2)", -1.48},
+        {"=ROUND(1.005,2)", 1.01}, {"=ROUND(-1.005,2)", -1.01}, {"=ROUND(2.675,2)", 2.68},
+        {"=ROUND(0.285,2)", 0.29}, {"=ROUND(1.0049999,2)", 1.0}, {"=ROUND(8.345,2)", 8.35},
+        {"=ROUND(21.5,-1)", 20}, {"=ROUND(626.3,-3)", 1000}, {"=ROUND(1.98,-1)", 0},
+        {"=ROUND(-50.55,-2)", -100}, {"=ROUND(15,-1)", 20}, {"=ROUND(-15,-1)", -20},
+        {"=ROUND(1234.5,-2)", 1200}, {"=ROUND(4.9,-1)", 0}, {"=ROUND(5,-1)", 10},
+        {"=ROUND(123.456,1.9)", 123.5}, {"=ROUND(123.456,-1.9)", 120}, {"=ROUND(1.5E20,-20)", 2e20},
+        {"=ROUND(1234567890,0)", 1234567890}, {"=ROUND(1000,6)", 1000}, {"=ROUND(12345.678,5)", 12345.678},
+        {"=ROUND(3,10)", 3}, {"=ROUND(1234567890.5,0)", 1234567891}, {"=ROUND(-1234567890.5,0)", -1234567891},
+        {"=ROUND(123456789.123456789,4)", 123456789.1235}, {"=ROUND(98765.4321,12)", 98765.4321},
+        {"=ROUND(12345678901234.5,0)", 12345678901235}, {"=ROUND(0.1+0.2,15)", 0.3},
+        {"=ROUND(1E-20,25)", 1e-20}, {"=ROUND(1.23456E-10,12)", 1.23e-10}, {"=ROUND(5E-324,400)", 5e-324},
+        {"=ROUND(9007199254740992,0)", 9007199254740992.0}, {"=ROUND(9007199254740991,-1)", 9007199254740990.0},
+        {"=ROUND(9007199254740985,-1)", 9007199254740990.0}, {"=ROUND(-9007199254740985,-1)", -9007199254740990.0},
+        {"=ROUND(9007199254740949,-2)", 9007199254740900.0}, {"=ROUND(9007199254740992,-15)", 9e15},
+        {"=ROUND(9007199254740992,-16)", 1e16}, {"=ROUND(9007199254740992,-17)", 0},
+        {"=ROUND(4503599627370495.5,0)", 4503599627370496.0}, {"=ROUND(4503599627370494.5,0)", 4503599627370495.0},
+        {"=ROUND(-4503599627370495.5,0)", -4503599627370496.0}, {"=ROUND(2^60,-3)", 1152921504606847000.0},
+        {"=ROUND(0.145*100,0)", 15}, {"=ROUND(1.1*3,1)", 3.3},
+    };
+    for (const Round& c : cases) {
+        sheet.setFormula(5, 10, c.formula);
+        Value v = sheet.cellValue(5, 10);
+        ASSERT_EQ(v.type, Value::Type::Number) << c.formula << " gives " << sheet.value(5, 10);
+        EXPECT_EQ(v.number, c.expected) << c.formula << std::setprecision(17) << " gives " << v.number;
+    }
+    EXPECT_EQ(eval("=ROUND(1E308*1.7,-308)"), "#NUM!") << "a result past the largest number";
+    EXPECT_EQ(eval("=ROUND(A4,1)"), "#VALUE!");
+    EXPECT_EQ(eval("=ROUND(1,\"x\")"), "#VALUE!");
+}
+
+// The six comparison operators at equal, smaller and larger operands. Each
+// row holds a left and a right operand and the results of = <> < <= > >=
+// in that order (T or F). Numbers compare as their cells show them, rounded
+// to 15 significant digits, so sums with binary noise equal the decimal
+// they show, while a difference in the 15th digit still counts; texts
+// compare without case, a prefix before the longer text.
+TEST_F(SpreadFormula, ComparisonsOrderEqualSmallerAndLargerOperands) {
+    struct Compare { const char* left; const char* right; const char* results; };
+    const Compare cases[] = {
+        {"2", "2", "TFFTFT"},
+        {"1", "2", "FTTTFF"},
+        {"3", "2", "FTFFTT"},
+        {"-2", "-2", "TFFTFT"},
+        {"-3", "-2", "FTTTFF"},
+        {"0.1+0.2", "0.3", "TFFTFT"},
+        {"0.3", "0.1+0.2", "TFFTFT"},
+        {"1.1*3", "3.3", "TFFTFT"},
+        {"0.3-0.1", "0.2", "TFFTFT"},
+        {"-0.1-0.2", "-0.3", "TFFTFT"},
+        {"1+1E-15", "1", "TFFTFT"},
+        {"1+1E-14", "1", "FTFFTT"},
+        {"0.123456789012345", "0.123456789012346", "FTTTFF"},
+        {"1E-20", "0", "FTFFTT"},
+        {"A1", "1", "TFFTFT"},
+        {"B2", "0", "TFFTFT"},
+        {"\"abc\"", "\"ABC\"", "TFFTFT"},
+        {"\"abc\"", "\"abd\"", "FTTTFF"},
+        {"\"b\"", "\"A\"", "FTFFTT"},
+        {"\"ab\"", "\"abc\"", "FTTTFF"},
+        {"\"\"", "B2", "TFFTFT"},
+    };
+    const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    for (const Compare& c : cases)
+        for (int i = 0; i < 6; ++i) {
+            std::string f = std::string("=") + c.left + ops[i] + c.right;
+            EXPECT_EQ(eval(f), c.results[i] == 'T' ? "TRUE" : "FALSE") << f;
+        }
+    EXPECT_EQ(eval("=IF(0.1+0.2=0.3,\"yes\",\"no\")"), "yes");
+    EXPECT_EQ(eval("=IF(1.1*3<>3.3,\"differ\",\"same\")"), "same");
 }
 
 // Texts that are no formula of the language, and the size limits: each is
