@@ -36,10 +36,9 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
+#include "platform/files/files.h"
 #include "spread/sheet.h"
 
 namespace spread {
@@ -204,22 +203,9 @@ std::string Sheet::saveToText() const {
 }
 
 bool Sheet::saveToFile(const std::string& path) const {
-    std::string text = saveToText();
-    // Written beside the target and renamed, so a failed write never leaves
-    // half a file under the real name.
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) { std::remove(temp.c_str()); return false; }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // The file layer writes a temporary file of its own, flushes it and
+    // renames it over the target: a failed save leaves the old file as it was.
+    return files::writeFile(path, saveToText());
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -517,15 +503,8 @@ bool Sheet::loadFromText(std::string_view text, std::string* error) {
 }
 
 bool Sheet::loadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<std::size_t>(length) > kMaxFileSize) return false;
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    in.read(text.data(), length);
-    if (!in) return false;
+    std::string text;
+    if (!files::readFile(path, text, kMaxFileSize)) return false;
     return loadFromText(text);
 }
 

@@ -374,7 +374,8 @@ public:
     int formulaCount() const;
 
     // ---- Files ----------------------------------------------------------------
-    // The whole grid in the text format described in file.cpp. Loading
+    // The whole grid in the text format described in file.cpp, in files
+    // named by system paths (see platform/files/files.h). Loading
     // replaces everything, the registered custom functions included (the
     // names saved with the file come back unbound); a damaged file is
     // refused and leaves the grid as it was.

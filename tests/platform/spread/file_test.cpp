@@ -1,10 +1,18 @@
 // Grid files: round trips of every cell feature, and refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
+#include "platform/files/files.h"
 #include "spread/sheet.h"
 
 namespace spread {
@@ -20,10 +28,9 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string path(const char* name) const { return (dir / name).string(); }
-    static void write(const std::string& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    // Grid files are named by system paths.
+    std::string path(const char* name) const { return files::toSystem((dir / name).string()); }
+    static void write(const std::string& p, const std::string& text) { ASSERT_TRUE(files::writeFile(p, text)); }
     fs::path dir;
 };
 
@@ -225,7 +232,97 @@ TEST_F(SpreadFile, ManySpansAreRefusedBeforeTheyCostQuadraticTime) {
 
 TEST_F(SpreadFile, SaveIntoAMissingFolderFails) {
     Sheet s = richGrid();
-    EXPECT_FALSE(s.saveToFile((dir / "no" / "such" / "x.grid").string()));
+    EXPECT_FALSE(s.saveToFile(files::toSystem((dir / "no" / "such" / "x.grid").string())));
+}
+
+std::string contentOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A file of the name the save once used for its own temporary file belongs
+// to the user: a save neither overwrites nor removes it.
+TEST_F(SpreadFile, SaveReplacesTheFileAndLeavesOtherFilesAlone) {
+    write(path("a.grid"), "old");
+    write(path("a.grid.tmp"), "the user's own file");
+    Sheet s = richGrid();
+    ASSERT_TRUE(s.saveToFile(path("a.grid")));
+    EXPECT_EQ(contentOf(dir / "a.grid"), s.saveToText());
+    EXPECT_EQ(contentOf(dir / "a.grid.tmp"), "the user's own file");
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"a.grid", "a.grid.tmp"}));
+}
+
+// While it lives, files of this process may grow to `bytes` at most: a write
+// past that fails with EFBIG (root included), and the signal that would end
+// the process is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, handler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit saved_{};
+    sighandler_t handler_ = SIG_DFL;
+    bool ok_ = false;
+};
+
+// The disk "fills up" in the middle of the save, after its temporary file
+// was made (the folder's events show it created and removed): the old file
+// keeps its content and no temporary file is left.
+TEST_F(SpreadFile, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    Sheet old;
+    old.setMaxCols(1);
+    old.setMaxRows(1);
+    old.setData(1, 1, "old");
+    ASSERT_TRUE(old.saveToFile(path("a.grid")));
+    const std::string before = contentOf(dir / "a.grid");
+    Sheet s = richGrid();
+    ASSERT_GT(s.saveToText().size(), 200u);
+
+    int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, dir.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO), 0);
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.ok());
+        EXPECT_FALSE(s.saveToFile(path("a.grid")));
+    }
+    std::set<std::string> created, deleted;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(at);
+            std::string name = e->len ? std::string(e->name) : std::string();
+            if (e->mask & (IN_CREATE | IN_MOVED_TO)) created.insert(name);
+            if (e->mask & IN_DELETE) deleted.insert(name);
+            at += sizeof(inotify_event) + e->len;
+        }
+    ::close(events);
+    ASSERT_EQ(created.size(), 1u) << "the save made one temporary file";
+    EXPECT_NE(*created.begin(), "a.grid");
+    EXPECT_EQ(deleted, created) << "and removed it";
+
+    EXPECT_EQ(contentOf(dir / "a.grid"), before);
+    EXPECT_EQ(namesIn(dir), std::set<std::string>{"a.grid"});
+    Sheet again;
+    ASSERT_TRUE(again.loadFromFile(path("a.grid")));
+    EXPECT_EQ(again.data(1, 1), "old");
 }
 
 }  // namespace
