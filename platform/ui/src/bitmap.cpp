@@ -58,7 +58,9 @@ bool refuse(std::string* why, const char* reason) {
     return false;
 }
 
-// One channel of a bit-field pixel scaled to 8 bits.
+// One channel of a bit-field pixel scaled to 8 bits by repeating its bits
+// (5 bits abcde give abcdeabc), so that the full value is 255 and the scale
+// is the one other readers use.
 struct Channel {
     uint32_t mask = 0;
     int shift = 0;
@@ -71,8 +73,12 @@ struct Channel {
     uint8_t value(uint32_t pixel, uint8_t absent) const {
         if (!mask) return absent;
         uint32_t v = (pixel & mask) >> shift;
-        uint32_t max = bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1;
-        return uint8_t(max ? (uint64_t(v) * 255 + max / 2) / max : 0);
+        if (bits >= 8) return uint8_t(v >> (bits - 8));
+        v &= (1u << bits) - 1;
+        uint32_t r = 0;
+        int filled = 0;
+        for (; filled < 8; filled += bits) r = r << bits | v;
+        return uint8_t(r >> (filled - 8));
     }
 };
 
@@ -90,7 +96,8 @@ public:
         if (!readPalette()) return false;
         if (dataOffset_ > r_.bytes.size()) return refuse(why_, "pixel data starts past the end of the file");
         if (!checkData()) return false;
-        Bitmap image{int(width_), int(height_)};
+        // Pixels that a run-length encoded picture skips show its first colour.
+        Bitmap image{int(width_), int(height_), paletteSize_ ? palette_[0] : Color::fromRgb(0)};
         if (image.isNull()) return refuse(why_, "picture too large");
         image_ = &image;
         bool ok = compression_ == rle8 || compression_ == rle4 ? decodeRle() : decodeRows();
@@ -100,6 +107,11 @@ public:
     }
 
 private:
+    // Header sizes: 12 the core header (16-bit sides, 3-byte palette
+    // entries); 16 to 40 the OS/2 2.x header, whose fields past its size
+    // are zero; 64 the full OS/2 2.x header, the first 40 bytes as in the
+    // Windows header but with compressions of its own; 40 and up the Windows
+    // headers, 52 and more holding the bit-field masks.
     bool readHeader() {
         if (headerSize_ == 12) {
             if (!r_.has(14, 12)) return refuse(why_, "truncated header");
@@ -110,16 +122,18 @@ private:
             paletteEntry_ = 3;
             return true;
         }
-        if (headerSize_ < 40 || headerSize_ > 4096) return refuse(why_, "unknown header size");
+        if (headerSize_ < 16 || headerSize_ > 4096) return refuse(why_, "unknown header size");
         if (!r_.has(14, headerSize_)) return refuse(why_, "truncated header");
+        os2_ = headerSize_ < 40 || headerSize_ == 64;
+        auto field = [&](uint32_t at) { return at + 4 <= 14 + headerSize_ ? r_.u32(at) : 0; };
         width_ = int32_t(r_.u32(18));
         int64_t h = int32_t(r_.u32(22));
         topDown_ = h < 0;
         height_ = h < 0 ? -h : h;
         bits_ = r_.u16(28);
-        compression_ = r_.u32(30);
-        sizeImage_ = r_.u32(34);
-        colorsUsed_ = r_.u32(46);
+        compression_ = field(30);
+        sizeImage_ = field(34);
+        colorsUsed_ = field(46);
         paletteEntry_ = 4;
         return true;
     }
@@ -130,15 +144,20 @@ private:
         if (width_ >= 65536 || height_ >= 65536) return refuse(why_, "a side of 65536 or more");
         if (width_ * height_ > kMaxBitmapPixels) return refuse(why_, "more than 64 million pixels");
         switch (bits_) {
-        case 1: case 4: case 8: case 24: case 32: break;
+        case 1: case 4: case 8: case 16: case 24: case 32: break;
         default: return refuse(why_, "unsupported bits per pixel");
         }
+        // OS/2 numbers Huffman coding 3 and RLE24 4; neither is read.
+        if (os2_ && compression_ != rgb && compression_ != rle8 && compression_ != rle4)
+            return refuse(why_, "unsupported compression");
         switch (compression_) {
         case rgb: break;
         case rle8: if (bits_ != 8) return refuse(why_, "RLE8 needs 8 bits per pixel"); break;
         case rle4: if (bits_ != 4) return refuse(why_, "RLE4 needs 4 bits per pixel"); break;
         case bitFields:
-        case alphaBitFields: if (bits_ != 32) return refuse(why_, "bit fields need 32 bits per pixel"); break;
+        case alphaBitFields:
+            if (bits_ != 16 && bits_ != 32) return refuse(why_, "bit fields need 16 or 32 bits per pixel");
+            break;
         default: return refuse(why_, "unsupported compression");
         }
         if (topDown_ && (compression_ == rle8 || compression_ == rle4))
@@ -148,11 +167,11 @@ private:
 
     bool readMasks() {
         paletteStart_ = 14 + uint64_t(headerSize_);
-        if (bits_ != 32) return true;
-        if (compression_ == rgb) {
-            red_ = 0x00FF0000;
-            green_ = 0x0000FF00;
-            blue_ = 0x000000FF;
+        if (bits_ != 16 && bits_ != 32) return true;
+        if (compression_ == rgb) {  // 16 bits are 5-5-5 unless bit fields say otherwise
+            red_ = bits_ == 16 ? 0x7C00 : 0x00FF0000;
+            green_ = bits_ == 16 ? 0x03E0 : 0x0000FF00;
+            blue_ = bits_ == 16 ? 0x001F : 0x000000FF;
             alpha_ = 0;
             return true;
         }
@@ -174,11 +193,13 @@ private:
     }
 
     bool readPalette() {
-        uint64_t limit = bits_ <= 8 ? (uint64_t(1) << bits_) : 256;
+        // Beside 16 bits and more a colour table is only a hint for display
+        // on fewer colours, whatever size it claims; the pixels do not use it.
+        if (bits_ > 8) return true;
+        uint64_t limit = uint64_t(1) << bits_;
         uint64_t count = colorsUsed_;
-        if (count == 0 && bits_ <= 8) count = uint64_t(1) << bits_;
-        if (count > std::min<uint64_t>(256, limit)) return refuse(why_, "palette larger than the bit depth allows");
-        if (bits_ > 8) return true;  // a palette beside true colour is only a hint
+        if (count == 0) count = limit;
+        if (count > limit) return refuse(why_, "palette larger than the bit depth allows");
         if (!r_.has(paletteStart_, count * paletteEntry_)) return refuse(why_, "truncated palette");
         paletteSize_ = int(count);
         for (uint64_t i = 0; i < count; ++i) {
@@ -230,6 +251,13 @@ private:
                 case 8:
                     if (!put(x, y, r_.u8(row + uint64_t(x)))) return false;
                     break;
+                case 16: {
+                    uint32_t p = r_.u16(row + uint64_t(x) * 2);
+                    Color c{cr.value(p, 0), cg.value(p, 0), cb.value(p, 0), ca.value(p, 255)};
+                    anyAlpha = anyAlpha || c.a != 0;
+                    image_->setPixel(int(x), rowOf(y), c);
+                    break;
+                }
                 case 24: {
                     uint64_t at = row + uint64_t(x) * 3;
                     image_->setPixel(int(x), rowOf(y),
@@ -246,53 +274,60 @@ private:
             }
         }
         // A file whose alpha channel is all zero meant no alpha at all.
-        if (bits_ == 32 && alpha_ && !anyAlpha)
+        if (alpha_ && !anyAlpha)
             for (uint32_t& p : image_->pixels()) p |= 0xFF000000u;
         return true;
     }
 
+    // Runs are clipped at the end of their row and pixels past the last row
+    // are dropped, as the system's own decoder does: common tools encode a
+    // row's padding as a run past its width. What cannot be read safely,
+    // truncated data or an index outside the palette, refuses the file.
     bool decodeRle() {
         uint64_t at = dataOffset_;
         uint64_t end = sizeImage_ ? dataOffset_ + sizeImage_ : r_.bytes.size();
         bool four = compression_ == rle4;
         int64_t x = 0, y = 0;
+        // The pixels of a run of `n` from x that fall inside the picture.
+        auto inside = [&](uint32_t n) -> uint32_t {
+            if (y >= height_ || x >= width_) return 0;
+            return uint32_t(std::min<int64_t>(n, width_ - x));
+        };
         while (at + 2 <= end) {
             uint32_t count = r_.u8(at), value = r_.u8(at + 1);
             at += 2;
             if (count > 0) {
-                if (y >= height_) return refuse(why_, "RLE run past the end of the picture");
-                if (x + int64_t(count) > width_) return refuse(why_, "RLE run past the end of a line");
-                for (uint32_t i = 0; i < count; ++i, ++x) {
+                uint32_t shown = inside(count);
+                for (uint32_t i = 0; i < shown; ++i) {
                     uint32_t index = four ? (i % 2 ? value & 0xF : value >> 4) : value;
-                    if (!put(x, y, index)) return false;
+                    if (!put(x + i, y, index)) return false;
                 }
+                x = std::min<int64_t>(x + count, width_);
                 continue;
             }
             if (value == 0) {  // end of line
                 x = 0;
-                ++y;
+                y = std::min<int64_t>(y + 1, height_);
             } else if (value == 1) {  // end of picture
                 return true;
             } else if (value == 2) {  // move by dx, dy
                 if (at + 2 > end) return refuse(why_, "truncated RLE data");
-                x += r_.u8(at);
-                y += r_.u8(at + 1);
+                x = std::min<int64_t>(x + r_.u8(at), width_);
+                y = std::min<int64_t>(y + r_.u8(at + 1), height_);
                 at += 2;
-                if (x > width_ || y > height_) return refuse(why_, "RLE run past the end of the picture");
             } else {  // a run of literal pixels, padded to 16 bits
                 uint32_t n = value;
                 uint64_t bytes = four ? (n + 1) / 2 : n;
                 if (at + bytes > end) return refuse(why_, "truncated RLE data");
-                if (y >= height_) return refuse(why_, "RLE run past the end of the picture");
-                if (x + int64_t(n) > width_) return refuse(why_, "RLE run past the end of a line");
-                for (uint32_t i = 0; i < n; ++i, ++x) {
+                uint32_t shown = inside(n);
+                for (uint32_t i = 0; i < shown; ++i) {
                     uint32_t b = r_.u8(at + (four ? i / 2 : i));
                     uint32_t index = four ? (i % 2 ? b & 0xF : b >> 4) : b;
-                    if (!put(x, y, index)) return false;
+                    if (!put(x + i, y, index)) return false;
                 }
+                x = std::min<int64_t>(x + n, width_);
                 at += bytes + (bytes & 1);
             }
-            if (y > height_) return refuse(why_, "RLE run past the end of the picture");
         }
         return true;
     }
@@ -306,6 +341,7 @@ private:
     int64_t width_ = 0;
     int64_t height_ = 0;
     bool topDown_ = false;
+    bool os2_ = false;
     uint32_t bits_ = 0;
     uint32_t compression_ = rgb;
     uint32_t sizeImage_ = 0;
