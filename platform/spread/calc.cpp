@@ -635,8 +635,14 @@ private:
         // Numbers compare as cells show them: each rounded to 15 significant
         // digits first, so binary noise never decides (0.1+0.2 = 0.3 holds)
         // and a difference below the 15th digit counts as equal for all six
-        // operators alike.
-        double x = roundSignificant(a.number, kShownDigits), y = roundSignificant(b.number, kShownDigits);
+        // operators alike. Rounding moves a number by at most 5e-15 of itself
+        // and keeps the order, so numbers further apart keep theirs unrounded.
+        double x = a.number, y = b.number;
+        if (x == y) return 0;
+        if (!(std::fabs(x - y) > 2e-14 * std::max(std::fabs(x), std::fabs(y)))) {
+            x = roundSignificant(x, kShownDigits);
+            y = roundSignificant(y, kShownDigits);
+        }
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     static Value emptyLike(Value::Type t) {
