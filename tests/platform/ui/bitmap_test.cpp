@@ -418,6 +418,15 @@ TEST(UiBitmap, RefusesHostileFiles) {
     EXPECT_EQ(why, "not a bitmap file");
     EXPECT_FALSE(ui::readBitmap(build({1, 1, 8, 0, kPalette, row4}).substr(0, 30), b, &why));
     EXPECT_EQ(why, "truncated header");
+    std::string odd = build({1, 1, 8, 0, kPalette, row4});
+    set32(odd, 14, 14);
+    EXPECT_FALSE(ui::readBitmap(odd, b, &why));
+    EXPECT_EQ(why, "unknown header size");
+    // Compression 3 in an OS/2 2.x header is Huffman coding, not bit fields.
+    EXPECT_FALSE(ui::readBitmap(withHeader(build({16, 1, 1, 3, {0, 0xFFFFFF}, row4}), 64), b, &why));
+    EXPECT_EQ(why, "unsupported compression");
+    EXPECT_FALSE(ui::readBitmap(withHeader(build({4, 1, 16, 3, {}, bytes({0, 0, 0, 0, 0, 0, 0, 0})}), 64), b, &why));
+    EXPECT_EQ(why, "unsupported compression");
 }
 
 TEST(UiBitmap, WritesTwentyFourBitFilesThatReadBack) {
