@@ -1,8 +1,12 @@
 // Bitmaps in memory and in Windows bitmap files.
 //
-// Reading takes 1, 4, 8, 24 and 32 bits per pixel, bottom-up and top-down
-// rows, uncompressed, RLE4, RLE8 and 32-bit bit fields, with the core (12
-// byte) and the info headers (40 to 124 bytes). Writing gives 24 bits,
+// Reading takes 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up and top-down
+// rows, uncompressed, RLE4, RLE8 and 16- or 32-bit bit fields (16 bits are
+// 5-5-5 without them), with the core (12 byte), the OS/2 2.x (16 to 64 byte)
+// and the info headers (40 to 124 bytes). A colour table beside 16 bits or
+// more is a hint and ignored, whatever its size. Run-length runs that reach
+// past their row are cut at its end, pixels past the last row are dropped
+// and skipped pixels show the first colour. Writing gives 24 bits,
 // bottom-up. A hostile file is refused with false and a reason, before any
 // allocation that its numbers would make too large: besides the limits below,
 // uncompressed pixel data must be in the file, and a run-length encoded
