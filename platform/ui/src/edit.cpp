@@ -75,33 +75,119 @@ int Edit::offsetAtX(int line, int x) const {
     return int(start + at);
 }
 
+bool Edit::hasVerticalBar() const { return isMultiLine() && hasStyle(style::vscroll); }
+
+bool Edit::hasHorizontalBar() const { return isMultiLine() && hasStyle(style::hscroll); }
+
+Rect Edit::textArea() const {
+    Rect r = clientRect();
+    Rect a{kTextInset, 2, r.right - kTextInset, r.bottom - 2};
+    if (hasVerticalBar()) a.right = r.right - 2 - ScrollBar::kThickness;
+    if (hasHorizontalBar()) a.bottom = r.bottom - 2 - ScrollBar::kThickness;
+    return a;
+}
+
+int Edit::textWidth() const {
+    const std::string& t = text();
+    if (!isMultiLine()) return textExtent(font(), hasStyle(style::edit::password) ? std::string(t.size(), '*') : t).width;
+    int widest = 0;
+    for (size_t start = 0; start <= t.size();) {
+        size_t nl = t.find('\n', start);
+        size_t end = nl == std::string::npos ? t.size() : nl;
+        std::string_view row = std::string_view(t).substr(start, end - start);
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        widest = std::max(widest, textExtent(font(), row).width);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return widest;
+}
+
+void Edit::syncBars() const {
+    Rect r = clientRect();
+    bool v = hasVerticalBar(), h = hasHorizontalBar();
+    int k = ScrollBar::kThickness;
+    vbar_.setRect(v ? Rect{r.right - 2 - k, r.top + 2, r.right - 2, r.bottom - 2 - (h ? k : 0)} : Rect{});
+    vbar_.setRange(lineCount(), std::min(lineCount(), visibleLines()), topLine_);
+    hbar_.setRect(h ? Rect{r.left + 2, r.bottom - 2 - k, r.right - 2 - (v ? k : 0), r.bottom - 2} : Rect{});
+    Rect a = textArea();
+    hbar_.setRange(h ? textWidth() + 1 : 0, std::max(1, a.width()), scrollX_);
+}
+
+const ScrollBar& Edit::verticalBar() const {
+    syncBars();
+    return vbar_;
+}
+
+const ScrollBar& Edit::horizontalBar() const {
+    syncBars();
+    return hbar_;
+}
+
 void Edit::scrollToCaret() {
     const std::string& t = text();
     int c = std::clamp(caret(), 0, int(t.size()));
+    bool sideways = !isMultiLine() || hasStyle(style::hscroll) || hasStyle(style::edit::autoHScroll);
+    int lineBegin = 0;
     if (isMultiLine()) {
-        int visible = std::max(1, (clientRect().height() - 2 * kTextInset) / lineHeight());
+        int visible = visibleLines();
         int line = lineOf(c);
         if (line < topLine_) topLine_ = line;
         if (line >= topLine_ + visible) topLine_ = line - visible + 1;
         topLine_ = std::clamp(topLine_, 0, std::max(0, lineCount() - 1));
-        scrollX_ = 0;
-        return;
+        if (!sideways) {
+            scrollX_ = 0;
+            return;
+        }
+        lineBegin = lineStart(line);
     }
     std::string shown = hasStyle(style::edit::password) ? std::string(t.size(), '*') : t;
-    int caretX = textExtent(font(), std::string_view(shown).substr(0, size_t(c))).width;
-    int width = std::max(1, clientRect().width() - 2 * kTextInset - 1);
+    int caretX = textExtent(font(), std::string_view(shown).substr(size_t(lineBegin), size_t(c - lineBegin))).width;
+    int width = std::max(1, textArea().width() - 1);
     // Scroll by a quarter of the width at a time, as typing past the edge
     // should not make the text jump character by character.
     if (caretX - scrollX_ > width) scrollX_ = caretX - width + width / 4;
     if (caretX < scrollX_) scrollX_ = std::max(0, caretX - width / 4);
-    int total = textExtent(font(), shown).width;
+    int total = textWidth();
     if (scrollX_ > 0 && total - scrollX_ < width) scrollX_ = std::max(0, total - width);
 }
 
-int Edit::visibleLines() const { return std::max(1, (clientRect().height() - 2 * kTextInset) / lineHeight()); }
+int Edit::visibleLines() const {
+    int bar = hasHorizontalBar() ? ScrollBar::kThickness : 0;
+    return std::max(1, (clientRect().height() - 2 * kTextInset - bar) / lineHeight());
+}
 
 void Edit::scrollLines(int lines) {
     topLine_ = std::clamp(topLine_ + lines, 0, std::max(0, lineCount() - visibleLines()));
+}
+
+void Edit::setScrollX(int x) { scrollX_ = std::clamp(x, 0, std::max(0, textWidth() + 1 - textArea().width())); }
+
+// A press on a bar: the arrows scroll by a line (or a few pixels), the
+// track by a page, the thumb follows the mouse until released.
+bool Edit::scrollBarPress(Point p) {
+    syncBars();
+    for (ScrollBar* bar : {&vbar_, &hbar_}) {
+        if (!bar->rect().contains(p)) continue;
+        ScrollBar::Action a = bar->press(p);
+        bool vertical = bar == &vbar_;
+        if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
+            int to = bar->stepped(a, vertical ? 1 : 8, vertical ? visibleLines() : bar->page());
+            vertical ? scrollLines(to - topLine_) : setScrollX(to);
+        }
+        barHeld_ = vertical ? 1 : 2;
+        desktop().setCapture(this);
+        return true;
+    }
+    return false;
+}
+
+void Edit::releaseBars() {
+    if (!barHeld_) return;
+    vbar_.release();
+    hbar_.release();
+    barHeld_ = 0;
+    if (desktop().capture() == this) desktop().releaseCapture();
 }
 
 int64_t Edit::onMessage(const Message& m) {
@@ -209,6 +295,7 @@ void Edit::onSetFocus(Window*) {
 }
 
 void Edit::onKillFocus(Window*) {
+    releaseBars();
     if (selecting_ && desktop().capture() == this) desktop().releaseCapture();
     selecting_ = false;
     notifyParent(notify::editKillFocus);
@@ -276,15 +363,7 @@ void Edit::onMouseDown(MouseButton button, Point p, Modifiers m) {
     setFocus();
     desktop().restartCaretBlink();
     if (!self.isWindow() || button != MouseButton::left) return;
-    if (isMultiLine() && hasStyle(style::vscroll) && p.x >= clientRect().width() - 2 - ListBox::kScrollBarWidth) {
-        // The scroll bar: arrows by a line, the track by a page.
-        int h = clientRect().height();
-        int arrow = std::min(ListBox::kScrollBarWidth, h / 2);
-        if (p.y < arrow) scrollLines(-1);
-        else if (p.y >= h - arrow) scrollLines(1);
-        else scrollLines(p.y < h / 2 ? -visibleLines() : visibleLines());
-        return;
-    }
+    if (scrollBarPress(p)) return;
     int at = offsetAt(p);
     if (m.shift) {
         // Shift and a click extend the selection from its fixed end.
@@ -310,6 +389,12 @@ int Edit::offsetAt(Point p) const {
 }
 
 void Edit::onMouseMove(Point p, Modifiers) {
+    if (barHeld_) {
+        syncBars();
+        ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
+        if (bar.isDragging()) barHeld_ == 1 ? scrollLines(bar.dragTo(p) - topLine_) : setScrollX(bar.dragTo(p));
+        return;
+    }
     if (!selecting_) return;
     int at = offsetAt(p);
     selStart_ = std::min(anchor_, at);
@@ -318,6 +403,10 @@ void Edit::onMouseMove(Point p, Modifiers) {
 }
 
 void Edit::onMouseUp(MouseButton, Point, Modifiers) {
+    if (barHeld_) {
+        releaseBars();
+        return;
+    }
     if (!selecting_) return;
     selecting_ = false;
     if (desktop().capture() == this) desktop().releaseCapture();

@@ -365,16 +365,64 @@ namespace {
 constexpr int kListInset = 2;
 }  // namespace
 
-int ListBox::visibleCount() const {
-    return std::max(1, (clientRect().height() - 2 * kListInset) / std::max(1, itemHeight()));
+// Which bars show: the vertical one with style::vscroll or more entries than
+// fit, the horizontal one (style::hscroll only) when the widest entry is
+// wider than the entries' area. Each bar takes room from the other's test.
+ListBox::Layout ListBox::layout() const {
+    Layout l;
+    Rect inner = clientRect().inflate(-kListInset, -kListInset);
+    int h = std::max(1, itemHeight());
+    if (hasStyle(style::hscroll))
+        for (const ControlItem& i : items()) l.extent = std::max(l.extent, textExtent(font(), i.text).width + 4);
+    auto fits = [&](int height) { return std::max(1, height / h); };
+    l.horizontal = l.extent > inner.width();
+    l.vertical = hasStyle(style::vscroll) || count() > fits(inner.height() - (l.horizontal ? kScrollBarWidth : 0));
+    if (!l.horizontal && l.vertical && l.extent > inner.width() - kScrollBarWidth) {
+        l.horizontal = true;
+        l.vertical = hasStyle(style::vscroll) || count() > fits(inner.height() - kScrollBarWidth);
+    }
+    l.items = inner;
+    if (l.vertical) l.items.right -= kScrollBarWidth;
+    if (l.horizontal) l.items.bottom -= kScrollBarWidth;
+    l.visible = fits(l.items.height());
+    return l;
 }
 
-bool ListBox::hasScrollBar() const { return hasStyle(style::vscroll) || count() > visibleCount(); }
+Rect ListBox::itemArea() const { return layout().items; }
+
+int ListBox::visibleCount() const { return layout().visible; }
+
+bool ListBox::hasScrollBar() const { return layout().vertical; }
+
+bool ListBox::hasHorizontalScrollBar() const { return layout().horizontal; }
+
+void ListBox::syncBars() const {
+    Layout l = layout();
+    vbar_.setRect(l.vertical ? Rect{l.items.right, l.items.top, l.items.right + kScrollBarWidth, l.items.bottom} : Rect{});
+    vbar_.setRange(count(), std::min(count(), l.visible), top_);
+    hbar_.setRect(l.horizontal ? Rect{l.items.left, l.items.bottom, l.items.right, l.items.bottom + kScrollBarWidth} : Rect{});
+    hbar_.setRange(l.extent, l.items.width(), scrollX_);
+}
+
+const ScrollBar& ListBox::verticalBar() const {
+    syncBars();
+    return vbar_;
+}
+
+const ScrollBar& ListBox::horizontalBar() const {
+    syncBars();
+    return hbar_;
+}
 
 bool ListBox::setTopIndex(int index) {
     if (index < 0 || (index >= count() && count() > 0)) return false;
     top_ = std::min(index, std::max(0, count() - visibleCount()));
     return true;
+}
+
+void ListBox::setScrollX(int x) {
+    Layout l = layout();
+    scrollX_ = l.horizontal ? std::clamp(x, 0, std::max(0, l.extent - l.items.width())) : 0;
 }
 
 bool ListBox::setCurSel(int index, Notify notify) {
@@ -441,32 +489,46 @@ bool ListBox::choose(int index) {
 }
 
 int ListBox::itemAt(Point client) const {
-    Rect items = clientRect().inflate(-kListInset, -kListInset);
-    if (hasScrollBar()) items.right -= kScrollBarWidth;
+    Rect items = itemArea();
     if (!items.contains(client)) return -1;
-    int i = top_ + (client.y - kListInset) / std::max(1, itemHeight());
+    int i = top_ + (client.y - items.top) / std::max(1, itemHeight());
     return i < count() ? i : -1;
 }
 
-// Arrows scroll by one entry, the track by a page.
-bool ListBox::scrollBarClick(Point p) {
-    if (!hasScrollBar()) return false;
-    Rect inner = clientRect().inflate(-kListInset, -kListInset);
-    Rect bar{inner.right - kScrollBarWidth, inner.top, inner.right, inner.bottom};
-    if (!bar.contains(p)) return false;
-    int arrow = std::min(kScrollBarWidth, bar.height() / 2);
-    int page = std::max(1, visibleCount() - 1);
-    int step = 0;
-    if (p.y < bar.top + arrow) step = -1;
-    else if (p.y >= bar.bottom - arrow) step = 1;
-    else step = p.y < bar.top + bar.height() / 2 ? -page : page;
-    top_ = std::clamp(top_ + step, 0, std::max(0, count() - visibleCount()));
-    return true;
+// A press on either bar: arrows scroll by one entry (or a few pixels), the
+// track by a page, the thumb follows the mouse until released.
+bool ListBox::scrollBarPress(Point p) {
+    syncBars();
+    for (ScrollBar* bar : {&vbar_, &hbar_}) {
+        ScrollBar::Action a = bar->press(p);
+        if (a == ScrollBar::Action::none) {
+            if (bar->rect().contains(p)) return true;
+            continue;
+        }
+        bool vertical = bar == &vbar_;
+        if (a != ScrollBar::Action::thumb) {
+            int page = vertical ? std::max(1, visibleCount() - 1) : bar->page();
+            int to = bar->stepped(a, vertical ? 1 : 8, page);
+            vertical ? void(top_ = to) : setScrollX(to);
+        }
+        barHeld_ = vertical ? 1 : 2;
+        desktop().setCapture(this);
+        return true;
+    }
+    return false;
 }
 
 void ListBox::onSetFocus(Window*) { notifyParent(notify::listSetFocus); }
 
-void ListBox::onKillFocus(Window*) { notifyParent(notify::listKillFocus); }
+void ListBox::onKillFocus(Window*) {
+    if (barHeld_) {
+        vbar_.release();
+        hbar_.release();
+        barHeld_ = 0;
+        if (desktop().capture() == this) desktop().releaseCapture();
+    }
+    notifyParent(notify::listKillFocus);
+}
 
 void ListBox::onKeyDown(Key key, Modifiers) {
     int next = curSel();
@@ -492,7 +554,7 @@ void ListBox::onMouseDown(MouseButton button, Point p, Modifiers) {
     WindowHandle self = handle();
     if (!hasFocus()) setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
-    if (scrollBarClick(p)) return;
+    if (scrollBarPress(p)) return;
     int i = itemAt(p);
     if (i < 0) return;
     if (isMultiSelect()) {
@@ -506,15 +568,30 @@ void ListBox::onMouseDown(MouseButton button, Point p, Modifiers) {
 }
 
 void ListBox::onMouseMove(Point p, Modifiers) {
+    if (barHeld_) {
+        ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
+        syncBars();
+        if (!bar.isDragging()) return;
+        int to = bar.dragTo(p);
+        barHeld_ == 1 ? void(top_ = std::clamp(to, 0, std::max(0, count() - visibleCount()))) : setScrollX(to);
+        return;
+    }
     if (!tracking_) return;
-    int i = itemAt({std::clamp(p.x, kListInset, clientRect().width() - kListInset - 1 -
-                                                    (hasScrollBar() ? kScrollBarWidth : 0)),
-                    p.y});
-    if (p.y < kListInset && top_ > 0) i = top_ - 1;
+    Rect items = itemArea();
+    int i = itemAt({std::clamp(p.x, items.left, items.right - 1), std::clamp(p.y, items.top, items.bottom - 1)});
+    if (p.y < items.top && top_ > 0) i = top_ - 1;
+    if (p.y >= items.bottom && top_ + visibleCount() < count()) i = top_ + visibleCount();
     if (i >= 0 && i != curSel()) setCurSel(i, Notify::yes);
 }
 
 void ListBox::onMouseUp(MouseButton, Point, Modifiers) {
+    if (barHeld_) {
+        vbar_.release();
+        hbar_.release();
+        barHeld_ = 0;
+        if (desktop().capture() == this) desktop().releaseCapture();
+        return;
+    }
     if (!tracking_) return;
     tracking_ = false;
     if (desktop().capture() == this) desktop().releaseCapture();

@@ -15,6 +15,7 @@
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 #include "ui/paint.h"
+#include "ui/scroll_bar.h"
 #include "ui/windowed_dialogs.h"
 
 namespace ui::detail {
@@ -117,28 +118,27 @@ void checkGlyph(DeviceContext& dc, Point origin, Color color) {
         dc.fillRect(Rect::fromSize(origin.x + c, origin.y + top[c], 1, 3), color);
 }
 
-void scrollButton(DeviceContext& dc, const Rect& r, bool down, bool enabled) {
-    dc.fillRect(r, sys(SystemColor::buttonFace));
-    raisedEdge(dc, r);
-    arrowGlyph(dc, r, down, sys(enabled ? SystemColor::buttonText : SystemColor::grayText));
+// A small solid triangle pointing left (or right), centred in `r`.
+void sideArrowGlyph(DeviceContext& dc, const Rect& r, bool right, Color color) {
+    Point m = r.center();
+    for (int i = 0; i < 4; ++i) {
+        int x = right ? m.x - 2 + i : m.x + 1 - i;
+        dc.fillRect({x, m.y - 3 + i, x + 1, m.y + 4 - i}, color);
+    }
 }
 
-// A vertical scroll bar: arrow buttons, a light track and a thumb sized by
-// how much of the content shows.
-void verticalScrollBar(DeviceContext& dc, const Rect& bar, int total, int visible, int top, bool enabled) {
-    dc.fillRect(bar, Color::fromRgb(0xEAE8E3));
-    int arrow = std::min(bar.width(), bar.height() / 2);
-    bool canScroll = enabled && total > visible;
-    scrollButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, false, canScroll);
-    scrollButton(dc, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}, true, canScroll);
-    int track = bar.height() - 2 * arrow;
-    if (!canScroll || track < 8) return;
-    int thumb = std::max(8, track * visible / std::max(1, total));
-    int range = std::max(1, total - visible);
-    int y = bar.top + arrow + (track - thumb) * std::clamp(top, 0, range) / range;
-    Rect t{bar.left, y, bar.right, y + thumb};
-    dc.fillRect(t, sys(SystemColor::buttonFace));
-    raisedEdge(dc, t);
+void scrollButton(DeviceContext& dc, const Rect& r, bool vertical, bool forward, bool enabled, bool down) {
+    dc.fillRect(r, sys(SystemColor::buttonFace));
+    Color ink = sys(enabled ? SystemColor::buttonText : SystemColor::grayText);
+    if (down) {
+        // Held down: flat with a shadow line, the glyph one pixel on.
+        dc.frameRect(r, sys(SystemColor::buttonShadow));
+        Rect g = r.offset(1, 1);
+        vertical ? arrowGlyph(dc, g, forward, ink) : sideArrowGlyph(dc, g, forward, ink);
+        return;
+    }
+    raisedEdge(dc, r);
+    vertical ? arrowGlyph(dc, r, forward, ink) : sideArrowGlyph(dc, r, forward, ink);
 }
 
 // A picture greyed for a disabled button: light pixels stay, the rest
@@ -366,9 +366,7 @@ void paintEdit(DeviceContext& dc, const Window& w) {
     std::string shown = w.text();
     if (w.hasStyle(style::edit::password)) shown.assign(shown.size(), '*');
     constexpr int in = Edit::kTextInset;
-    Rect field = r.inflate(-in, -2);
-    bool bar = e.isMultiLine() && w.hasStyle(style::vscroll);
-    if (bar) field.right = r.right - 2 - ListBox::kScrollBarWidth;
+    Rect field = e.isMultiLine() ? e.textArea() : r.inflate(-in, -2);
     int lineHeight = e.lineHeight();
     dc.save();
     dc.clip(field);
@@ -380,7 +378,8 @@ void paintEdit(DeviceContext& dc, const Window& w) {
             size_t end = nl == std::string::npos ? shown.size() : nl;
             std::string_view row = std::string_view(shown).substr(start, end - start);
             if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-            editLine(dc, e, {field.left, y, field.right, y + lineHeight}, row, int(start), field.left, e.hasFocus());
+            editLine(dc, e, {field.left, y, field.right, y + lineHeight}, row, int(start), field.left - e.scrollX(),
+                     e.hasFocus());
             if (nl == std::string::npos) break;
             start = nl + 1;
         }
@@ -395,10 +394,13 @@ void paintEdit(DeviceContext& dc, const Window& w) {
         editLine(dc, e, {field.left, top, field.right, top + lineHeight}, shown, 0, x, e.hasFocus());
     }
     dc.restore();
-    if (bar) {
-        int visible = std::max(1, field.height() / std::max(1, lineHeight));
-        verticalScrollBar(dc, {field.right, r.top + 2, r.right - 2, r.bottom - 2}, e.lineCount(), visible,
-                          e.firstVisibleLine(), e.isEnabled());
+    if (e.isMultiLine()) {
+        const ScrollBar& v = e.verticalBar();
+        const ScrollBar& h = e.horizontalBar();
+        paintScrollBar(dc, v, e.isEnabled());
+        paintScrollBar(dc, h, e.isEnabled());
+        if (!v.rect().isEmpty() && !h.rect().isEmpty())
+            paintScrollCorner(dc, {v.rect().left, h.rect().top, v.rect().right, h.rect().bottom});
     }
 }
 
@@ -489,8 +491,11 @@ void paintComboList(DeviceContext& dc, const Window& w) {
     if (!c) return;
     Rect items = r;
     if (l.hasScrollBar()) {
-        items.right -= ListBox::kScrollBarWidth;
-        verticalScrollBar(dc, {items.right, r.top, r.right, r.bottom}, c->count(), l.visibleCount(), l.topIndex(), true);
+        items.right -= ScrollBar::kThickness;
+        ScrollBar bar;
+        bar.setRect({items.right, r.top, r.right, r.bottom});
+        bar.setRange(c->count(), l.visibleCount(), l.topIndex());
+        paintScrollBar(dc, bar, true);
     }
     paintItems(dc, *c, items, l.topIndex(), c->count(), l.itemHeight(), [&](int i) { return c->itemText(i); },
                [&](int i) { return i == l.hotItem(); }, -1, false);
@@ -503,15 +508,19 @@ void paintList(DeviceContext& dc, const Window& w) {
     Rect r = w.clientRect();
     dc.fillRect(r, sys(SystemColor::window));
     sunkenEdge(dc, r);
-    Rect items = r.inflate(-2, -2);
-    if (l.hasScrollBar()) {
-        items.right -= ListBox::kScrollBarWidth;
-        verticalScrollBar(dc, {items.right, items.top, items.right + ListBox::kScrollBarWidth, items.bottom}, l.count(),
-                          l.visibleCount(), l.topIndex(), w.isEnabled());
-    }
+    Rect items = l.itemArea();
+    const ScrollBar& v = l.verticalBar();
+    const ScrollBar& h = l.horizontalBar();
+    paintScrollBar(dc, v, w.isEnabled());
+    paintScrollBar(dc, h, w.isEnabled());
+    if (!v.rect().isEmpty() && !h.rect().isEmpty()) paintScrollCorner(dc, {v.rect().left, h.rect().top, v.rect().right, h.rect().bottom});
     dc.save();
     dc.clip(items);
-    paintItems(dc, w, items, l.topIndex(), l.count(), l.itemHeight(), [&](int i) { return l.itemText(i); },
+    // Scrolled sideways, the rows are as wide as the widest entry.
+    Rect rows = items;
+    rows.left -= l.scrollX();
+    if (l.scrollX() > 0 || l.hasHorizontalScrollBar()) rows.right = std::max(items.right, rows.left + h.total());
+    paintItems(dc, w, rows, l.topIndex(), l.count(), l.itemHeight(), [&](int i) { return l.itemText(i); },
                [&](int i) { return l.isSelected(i); }, l.curSel(), l.hasFocus());
     dc.restore();
 }
@@ -702,6 +711,37 @@ void drawButtonContent(DeviceContext& dc, const Rect& content, const Bitmap* pic
     dc.drawBitmap(*picture, {left, top}, mask);
     const Rect beside{left + picture->width() + kGap, content.top, content.right, content.bottom};
     detail::label(dc, beside, text, font, enabled, TextAlign::left);
+}
+
+// --- Scroll bars ------------------------------------------------------------------------------------------
+
+void paintScrollBar(DeviceContext& dc, const ScrollBar& bar, bool enabled) {
+    const Rect& r = bar.rect();
+    if (r.isEmpty()) return;
+    dc.fillRect(r, Color::fromRgb(0xEAE8E3));
+    bool live = enabled && bar.canScroll();
+    bool vertical = bar.isVertical();
+    ScrollBar::Action held = bar.pressed();
+    detail::scrollButton(dc, bar.backArrow(), vertical, false, live, live && held == ScrollBar::Action::lineBack);
+    detail::scrollButton(dc, bar.forwardArrow(), vertical, true, live, live && held == ScrollBar::Action::lineForward);
+    if (!live) return;
+    Rect t = bar.thumb();
+    if (t.isEmpty()) return;
+    // A held track darkens between the thumb and the pointer's end.
+    if (held == ScrollBar::Action::pageBack || held == ScrollBar::Action::pageForward) {
+        Rect tr = bar.track();
+        Rect part = vertical ? (held == ScrollBar::Action::pageBack ? Rect{tr.left, tr.top, tr.right, t.top}
+                                                                    : Rect{tr.left, t.bottom, tr.right, tr.bottom})
+                             : (held == ScrollBar::Action::pageBack ? Rect{tr.left, tr.top, t.left, tr.bottom}
+                                                                    : Rect{t.right, tr.top, tr.right, tr.bottom});
+        dc.fillRect(part, systemColor(SystemColor::buttonDarkShadow));
+    }
+    dc.fillRect(t, systemColor(SystemColor::buttonFace));
+    detail::raisedEdge(dc, t);
+}
+
+void paintScrollCorner(DeviceContext& dc, const Rect& corner) {
+    if (!corner.isEmpty()) dc.fillRect(corner, systemColor(SystemColor::buttonFace));
 }
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/bitmap.h"
+#include "ui/scroll_bar.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -144,6 +145,12 @@ public:
     int lineHeight() const;
     // Left of the text and top of the first line in client coordinates.
     static constexpr int kTextInset = 3;
+    // A multi-line edit shows a vertical bar with style::vscroll and a
+    // horizontal one with style::hscroll; the text lies beside them.
+    Rect textArea() const;
+    void setScrollX(int x);
+    const ScrollBar& verticalBar() const;
+    const ScrollBar& horizontalBar() const;
     void copy();
     void cut();
     void paste();
@@ -175,6 +182,13 @@ private:
     int offsetAtX(int line, int x) const;
     int offsetAt(Point client) const;
     void scrollToCaret();
+    bool hasVerticalBar() const;
+    bool hasHorizontalBar() const;
+    // Width of the text in pixels (of its widest line).
+    int textWidth() const;
+    void syncBars() const;
+    bool scrollBarPress(Point p);
+    void releaseBars();
     size_t limit_ = 0;
     int selStart_ = 0;
     int selEnd_ = 0;
@@ -182,6 +196,9 @@ private:
     int scrollX_ = 0;
     int topLine_ = 0;
     bool selecting_ = false;
+    int barHeld_ = 0;  // 1 vertical, 2 horizontal: a press on a bar, until released
+    mutable ScrollBar vbar_{ScrollBar::Orientation::vertical};
+    mutable ScrollBar hbar_{ScrollBar::Orientation::horizontal};
 };
 
 // One entry of a combo box, list box or tab control: its text and the
@@ -323,7 +340,17 @@ public:
     int visibleCount() const;
     // Whether the scroll bar shows: more entries than fit, or style::vscroll.
     bool hasScrollBar() const;
-    static constexpr int kScrollBarWidth = 16;
+    // The horizontal bar shows with style::hscroll when the widest entry is
+    // wider than the entries' area; scrollX is the part cut off at the left.
+    bool hasHorizontalScrollBar() const;
+    int scrollX() const { return scrollX_; }
+    void setScrollX(int x);
+    static constexpr int kScrollBarWidth = ScrollBar::kThickness;
+    // Where the entries are drawn, inside the edge and beside the bars.
+    Rect itemArea() const;
+    // The bars as laid out now (an empty rectangle when one is hidden).
+    const ScrollBar& verticalBar() const;
+    const ScrollBar& horizontalBar() const;
     // What a user's click on an entry does: select (or, with multiple
     // selection, toggle), notify::listSelChange.
     bool choose(int index);
@@ -355,10 +382,22 @@ protected:
     int64_t onMessage(const Message& message) override;
 
 private:
+    struct Layout {
+        Rect items;
+        bool vertical = false, horizontal = false;
+        int extent = 0;   // the widest entry in pixels (style::hscroll only)
+        int visible = 1;  // entries that fit
+    };
+    Layout layout() const;
+    void syncBars() const;
     void scrollIntoView();
-    bool scrollBarClick(Point p);
+    bool scrollBarPress(Point p);
     int top_ = 0;
+    int scrollX_ = 0;
     bool tracking_ = false;  // a press inside the entries, until released
+    int barHeld_ = 0;        // 1 vertical, 2 horizontal: a press on a bar, until released
+    mutable ScrollBar vbar_{ScrollBar::Orientation::vertical};
+    mutable ScrollBar hbar_{ScrollBar::Orientation::horizontal};
 };
 
 // --- Tab control ---------------------------------------------------------------------
