@@ -107,6 +107,7 @@ GridWindow::GridWindow(std::string className) : ui::Window(std::move(className))
 
 unsigned GridWindow::dialogKeys() const {
     unsigned keys = ui::wantArrows | ui::wantChars | ui::wantEnter;
+    if (sheet_.editMode()) keys |= ui::wantEscape;
     if (sheet_.getBool(option::ProcessTab)) keys |= ui::wantTab;
     return keys;
 }
@@ -232,6 +233,197 @@ void GridWindow::showCell(int col, int row) {
         }
         sheet_.setTopLeft(left, sheet_.topRow());
     }
+}
+
+// ---- Scroll bars ------------------------------------------------------------------
+
+namespace {
+constexpr int kBar = ui::ScrollBar::kThickness;
+}  // namespace
+
+// Whether every row (column) fits into `avail` pixels; stops at the first
+// pixel too many, so the cost stays that of the rows in view.
+GridWindow::Bars GridWindow::bars() const {
+    bool wantV = sheet_.getBool(option::VScrollBar), wantH = sheet_.getBool(option::HScrollBar);
+    if (!sheet_.getBool(option::ScrollBarsWhenNeeded)) return {wantV, wantH};
+    ui::Rect in = ui::Window::nonClientInsets();
+    int w = rect().width() - in.left - in.right - headerWidth();
+    int h = rect().height() - in.top - in.bottom - headerHeight();
+    auto rowsFit = [&](int avail) {
+        int used = 0;
+        for (int r = 1; r <= sheet_.maxRows(); ++r)
+            if ((used += sheet_.rowHeightInPixels(r)) > avail) return false;
+        return true;
+    };
+    auto colsFit = [&](int avail) {
+        int used = 0;
+        for (int c = 1; c <= sheet_.maxCols(); ++c)
+            if ((used += sheet_.colWidthInPixels(c)) > avail) return false;
+        return true;
+    };
+    Bars b;
+    b.vertical = wantV && !rowsFit(h);
+    b.horizontal = wantH && !colsFit(w - (b.vertical ? kBar : 0));
+    if (b.horizontal && !b.vertical) b.vertical = wantV && !rowsFit(h - kBar);
+    return b;
+}
+
+ui::Rect GridWindow::nonClientInsets() const {
+    ui::Rect in = ui::Window::nonClientInsets();
+    Bars b = bars();
+    if (b.vertical) in.right += kBar;
+    if (b.horizontal) in.bottom += kBar;
+    return in;
+}
+
+int GridWindow::rowsAtEnd() const {
+    int avail = clientRect().height() - headerHeight(), n = 0;
+    for (int r = sheet_.maxRows(); r >= 1; --r, ++n)
+        if ((avail -= sheet_.rowHeightInPixels(r)) < 0) break;
+    return std::max(1, n);
+}
+
+int GridWindow::colsAtEnd() const {
+    int avail = clientRect().width() - headerWidth(), n = 0;
+    for (int c = sheet_.maxCols(); c >= 1; --c, ++n)
+        if ((avail -= sheet_.colWidthInPixels(c)) < 0) break;
+    return std::max(1, n);
+}
+
+void GridWindow::layoutBars() const {
+    Bars b = bars();
+    ui::Rect c = clientRect();
+    vbar_.setRect(b.vertical ? ui::Rect{c.right, 0, c.right + kBar, c.bottom} : ui::Rect{});
+    hbar_.setRect(b.horizontal ? ui::Rect{0, c.bottom, c.right, c.bottom + kBar} : ui::Rect{});
+    int rows = sheet_.maxRows(), cols = sheet_.maxCols();
+    vbar_.setRange(rows, std::min(rows, rowsAtEnd()), sheet_.topRow() - 1);
+    hbar_.setRange(cols, std::min(cols, colsAtEnd()), sheet_.leftCol() - 1);
+}
+
+const ui::ScrollBar& GridWindow::verticalBar() const {
+    layoutBars();
+    return vbar_;
+}
+
+const ui::ScrollBar& GridWindow::horizontalBar() const {
+    layoutBars();
+    return hbar_;
+}
+
+void GridWindow::scrollTo(int leftCol, int topRow) {
+    int lastTop = std::max(1, sheet_.maxRows() - rowsAtEnd() + 1);
+    int lastLeft = std::max(1, sheet_.maxCols() - colsAtEnd() + 1);
+    sheet_.setTopLeft(std::clamp(leftCol, 1, lastLeft), std::clamp(topRow, 1, lastTop));
+}
+
+void GridWindow::syncScrollBars() {
+    if (syncing_ || !isLive()) return;
+    syncing_ = true;
+    // A relayout on the new size may make a bar come or go again; a few
+    // rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        ui::Size now = clientRect().size();
+        if (now == toldClient_) break;
+        send(ui::msg::size, static_cast<std::uint64_t>(now.width), now.height);
+    }
+    syncing_ = false;
+    if (sheet_.topRow() > 1 || sheet_.leftCol() > 1) scrollTo(sheet_.leftCol(), sheet_.topRow());
+}
+
+void GridWindow::paintNonClient(ui::DeviceContext& dc) {
+    syncScrollBars();
+    layoutBars();
+    if (vbar_.rect().isEmpty() && hbar_.rect().isEmpty()) return;
+    ui::Rect in = ui::Window::nonClientInsets();
+    dc.save();
+    dc.translate({in.left, in.top});
+    ui::paintScrollBar(dc, vbar_, isEnabled());
+    ui::paintScrollBar(dc, hbar_, isEnabled());
+    if (!vbar_.rect().isEmpty() && !hbar_.rect().isEmpty())
+        ui::paintScrollCorner(dc, {vbar_.rect().left, hbar_.rect().top, vbar_.rect().right, hbar_.rect().bottom});
+    dc.restore();
+}
+
+// Arrows scroll a row or a column, the track a page, the thumb follows the
+// mouse until the button is released.
+bool GridWindow::scrollBarPress(ui::Point p) {
+    layoutBars();
+    for (ui::ScrollBar* bar : {&vbar_, &hbar_}) {
+        if (!bar->rect().contains(p)) continue;
+        ui::ScrollBar::Action a = bar->press(p);
+        bool vertical = bar == &vbar_;
+        if (a != ui::ScrollBar::Action::thumb && a != ui::ScrollBar::Action::none) {
+            int page = vertical ? std::max(1, visibleRows() - 1) : std::max(1, visibleCols() - 1);
+            int to = bar->stepped(a, 1, page) + 1;
+            vertical ? scrollTo(sheet_.leftCol(), to) : scrollTo(to, sheet_.topRow());
+        }
+        barHeld_ = vertical ? 1 : 2;
+        ui::desktop().setCapture(this);
+        return true;
+    }
+    // The square where the bars meet does nothing.
+    ui::Rect c = clientRect();
+    return p.x >= c.right || p.y >= c.bottom;
+}
+
+void GridWindow::endMouseTracking() {
+    if (barHeld_ == 0 && resizing_ < 0) return;
+    vbar_.release();
+    hbar_.release();
+    barHeld_ = 0;
+    resizing_ = -1;
+    if (ui::desktop().capture() == this) ui::desktop().releaseCapture();
+}
+
+int64_t GridWindow::onMessage(const ui::Message& m) {
+    if (m.code != ui::msg::mouseWheel) return 0;
+    syncScrollBars();
+    if (m.modifiers.shift) scrollTo(sheet_.leftCol() - static_cast<int>(m.lParam) * 3, sheet_.topRow());
+    else scrollTo(sheet_.leftCol(), sheet_.topRow() - static_cast<int>(m.lParam) * 3);
+    return 1;
+}
+
+// ---- Column sizing ----------------------------------------------------------------
+
+int GridWindow::columnBorderAt(ui::Point p) const {
+    int hy = headerHeight();
+    ui::Rect client = clientRect();
+    if (hy <= 0 || p.y < 0 || p.y >= hy || p.x < 0 || p.x >= client.right) return -1;
+    // The nearest border within a few pixels; of borders on the same spot
+    // (a column of no width) the last, so the column can be widened again.
+    constexpr int kGrip = 3;
+    int best = -1, bestDistance = kGrip + 1;
+    auto consider = [&](int col, int x) {
+        int d = std::abs(p.x - x);
+        if (d <= bestDistance) {
+            best = col;
+            bestDistance = d;
+        }
+    };
+    int x = headerWidth();
+    if (x > 0) consider(0, x);
+    for (int c = sheet_.leftCol(); c <= sheet_.maxCols() && x <= client.right; ++c) {
+        x += sheet_.colWidthInPixels(c);
+        if (x > p.x + kGrip) break;
+        consider(c, x);
+    }
+    return best;
+}
+
+bool GridWindow::fitColumn(int col) {
+    if (col == kHeader) col = 0;
+    if (col < 0 || col > sheet_.maxCols()) return false;
+    int widest = 0;
+    for (int r = 0; r <= sheet_.maxRows(); ++r) {
+        const CellType& type = sheet_.cellType(col, r);
+        bool hasText = !sheet_.data(col, r).empty() || sheet_.hasFormula(col, r) || !type.text.empty();
+        if (!hasText) continue;
+        double w = 0, h = 0;
+        if (sheet_.maxTextCellSize(col, r, w, h)) widest = std::max(widest, Sheet::colUnitsToPixels(w));
+    }
+    if (widest <= 0) return false;
+    sheet_.setColWidthInPixels(col, widest);
+    return true;
 }
 
 // ---- Painting --------------------------------------------------------------------------
@@ -390,7 +582,10 @@ void GridWindow::paintCell(ui::DeviceContext& dc, int col, int row, const ui::Re
         }
     }
     dc.restore();
-    if (active) dc.frameRect(r.inflate(0, 0), ui::Color::fromRgb(0), 2);
+    // The active cell: a heavy frame while the grid has the focus, a thin
+    // grey one otherwise.
+    if (active && hasFocus()) dc.frameRect(r, ui::Color::fromRgb(0), 2);
+    else if (active) dc.frameRect(r, ui::Color::fromRgb(0x808080), 1);
 }
 
 // ---- Actions ------------------------------------------------------------------------------
@@ -490,8 +685,13 @@ bool GridWindow::setAutoSizeVisible(int cols, int rows) {
     int w = headerWidth(), h = headerHeight();
     for (int c = sheet_.leftCol(); c < sheet_.leftCol() + cols; ++c) w += sheet_.colWidthInPixels(c <= sheet_.maxCols() ? c : sheet_.maxCols());
     for (int r = sheet_.topRow(); r < sheet_.topRow() + rows; ++r) h += sheet_.rowHeightInPixels(r <= sheet_.maxRows() ? r : sheet_.maxRows());
-    ui::Rect outer = nonClientInsets();
-    resize(ui::Size{w + outer.left + outer.right, h + outer.top + outer.bottom});
+    // The bars the new size shows depend on the size: a few rounds settle it.
+    for (int round = 0; round < 3; ++round) {
+        ui::Rect outer = nonClientInsets();
+        ui::Size want{w + outer.left + outer.right, h + outer.top + outer.bottom};
+        if (rect().size() == want) break;
+        resize(want);
+    }
     return true;
 }
 
@@ -563,16 +763,46 @@ void GridWindow::endEdit(bool commit) {
 
 // ---- Input ----------------------------------------------------------------------------------
 
-void GridWindow::onSize(ui::Size size) { sheet_.setClientSize(size.width, size.height); }
+void GridWindow::onSize(ui::Size size) {
+    toldClient_ = size;
+    sheet_.setClientSize(size.width, size.height);
+}
+
+void GridWindow::onSetFocus(ui::Window*) {
+    int c = 0, r = 0;
+    if (sheet_.activeCell(c, r) || sheet_.maxRows() < 1 || sheet_.maxCols() < 1) return;
+    // The first free cell, or the first cell when every cell is locked.
+    if (!moveToNextFree(false)) {
+        sheet_.setActiveCell(1, 1);
+        showCell(1, 1);
+    }
+}
 
 void GridWindow::onKillFocus(ui::Window*) {
+    endMouseTracking();
     // The editor closes with the focus, as a cell editor does, unless it
     // is meant to stay open.
     if (!sheet_.getBool(option::EditModePermanent)) endEdit(true);
 }
 
 void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers m) {
+    ui::WindowHandle self = handle();
+    syncScrollBars();
     if (!hasFocus()) setFocus();
+    if (!self.isWindow()) return;
+    if (button == ui::MouseButton::left && scrollBarPress(p)) return;
+    if (button == ui::MouseButton::left && sheet_.getBool(option::UserResize)) {
+        int border = columnBorderAt(p);
+        if (border >= 0) {
+            endEdit(true);
+            resizing_ = border;
+            resizeFromX_ = p.x;
+            resizeFromWidth_ = sheet_.colWidthInPixels(border);
+            ui::desktop().setCapture(this);
+            requestCursor(ui::Cursor::sizeWE);
+            return;
+        }
+    }
     int col = 0, row = 0;
     if (!cellAt(p, col, row)) return;
     if (col == 0 || row == 0) {
@@ -600,6 +830,7 @@ void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
     }
     sheet_.clearSelection();
     sheet_.setActiveCell(col, row);
+    showCell(col, row);
     if (button == ui::MouseButton::right) {
         tell(notify::RightClick);
         return;
@@ -622,8 +853,48 @@ void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
     if (sheet_.getBool(option::EditModePermanent)) beginEdit(true);
 }
 
+void GridWindow::onMouseMove(ui::Point p, ui::Modifiers) {
+    if (barHeld_) {
+        layoutBars();
+        ui::ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
+        if (!bar.isDragging()) return;
+        int to = bar.dragTo(p) + 1;
+        barHeld_ == 1 ? scrollTo(sheet_.leftCol(), to) : scrollTo(to, sheet_.topRow());
+        return;
+    }
+    if (resizing_ >= 0) {
+        sheet_.setColWidthInPixels(resizing_ == 0 ? kHeader : resizing_, std::max(0, resizeFromWidth_ + p.x - resizeFromX_));
+        requestCursor(ui::Cursor::sizeWE);
+        return;
+    }
+    bool over = sheet_.getBool(option::UserResize) && columnBorderAt(p) >= 0;
+    if (over != overBorder_) requestCursor(over ? ui::Cursor::sizeWE : ui::Cursor::arrow);
+    overBorder_ = over;
+}
+
+void GridWindow::onMouseUp(ui::MouseButton, ui::Point, ui::Modifiers) { endMouseTracking(); }
+
+bool GridWindow::onSetCursor(ui::Window* over) {
+    // The move that follows decides anew; until then the last shape stays.
+    if (resizing_ >= 0 || overBorder_) {
+        requestCursor(ui::Cursor::sizeWE);
+        return true;
+    }
+    return ui::Window::onSetCursor(over);
+}
+
 void GridWindow::onDoubleClick(ui::MouseButton button, ui::Point p, ui::Modifiers m) {
     if (button != ui::MouseButton::left) { onMouseDown(button, p, m); return; }
+    if (sheet_.getBool(option::UserResize)) {
+        int border = columnBorderAt(p);
+        if (border >= 0) {
+            // The press before the double click started a drag; it ends here.
+            endMouseTracking();
+            fitColumn(border);
+            return;
+        }
+    }
+    if (scrollBarPress(p)) return;
     int col = 0, row = 0;
     if (!cellAt(p, col, row) || col == 0 || row == 0) return;
     Span sp;
@@ -753,6 +1024,9 @@ void GridWindow::onChar(char32_t ch, ui::Modifiers m) {
             toggleCheckBox(c, r);
             return;
         }
+        // A locked cell, or one under a locked span anchor, takes no typing.
+        if (!isFree(c, r)) return;
+        showCell(c, r);
         std::string first;
         appendUtf8(first, ch);
         beginEdit(false, first, true);  // typing replaces the cell's text

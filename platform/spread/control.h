@@ -10,6 +10,13 @@
 //
 // Drawing touches only the cells inside the client area: the cost of a paint
 // does not grow with the number of rows or columns.
+//
+// Scroll bars: option 11 switches the vertical bar on, option 10 the
+// horizontal one, option 22 shows them only while the cells do not all fit.
+// They lie in the frame, outside the client area, as a window's own scroll
+// bars do: clientRect() is the cells' area, and when a bar comes or goes the
+// window is told its new client size (msg::size), so that an owner laying
+// out its columns on resize lays them out again.
 #pragma once
 
 #include <string>
@@ -17,6 +24,7 @@
 #include "spread/sheet.h"
 #include "ui/bitmap.h"
 #include "ui/paint.h"
+#include "ui/scroll_bar.h"
 #include "ui/window.h"
 
 namespace spread {
@@ -94,7 +102,35 @@ public:
     // with the edit messages; closing with `commit` keeps the typed text.
     bool setEditMode(bool on, bool commit = true);
 
+    // --- Scroll bars -------------------------------------------------------------
+    // The bars in client coordinates (right of and below the client area);
+    // an empty rectangle when a bar is hidden. Positions count from 0: the
+    // vertical bar's position is the top row less one.
+    const ui::ScrollBar& verticalBar() const;
+    const ui::ScrollBar& horizontalBar() const;
+    bool hasVerticalBar() const { return bars().vertical; }
+    bool hasHorizontalBar() const { return bars().horizontal; }
+    // Scrolls so that the given column and row are the top-left cell, as far
+    // as the range allows (the last row and column may not leave the bottom
+    // and right edge).
+    void scrollTo(int leftCol, int topRow);
+    // Tells the window its client size when the bars changed it since the
+    // last msg::size, and keeps the scrolled position in range. Painting and
+    // input do this by themselves.
+    void syncScrollBars();
+    ui::Rect nonClientInsets() const override;
+    void paintNonClient(ui::DeviceContext& dc) override;
+
+    // --- Column sizing by the mouse (option 12) -----------------------------------
+    // The column whose right border lies under a client point of the header
+    // row (0 for the row titles), or -1.
+    int columnBorderAt(ui::Point p) const;
+    // Makes a column as wide as its widest text, its title included.
+    bool fitColumn(int col);
+
     bool acceptsFocus() const override { return true; }
+    // While a cell is edited Escape belongs to the editor: it cancels the
+    // edit and leaves the dialog open.
     unsigned dialogKeys() const override;
 
     // Free as the tab-out rule counts it: not locked, and the anchor of a
@@ -110,12 +146,31 @@ protected:
     void onKeyDown(ui::Key key, ui::Modifiers m) override;
     void onChar(char32_t ch, ui::Modifiers m) override;
     void onKillFocus(ui::Window* next) override;
+    // Focus arriving on a grid without an active cell makes its first free
+    // cell active, so there is always a cell that typing goes to.
+    void onSetFocus(ui::Window* previous) override;
+    void onMouseMove(ui::Point p, ui::Modifiers m) override;
+    void onMouseUp(ui::MouseButton button, ui::Point p, ui::Modifiers m) override;
+    bool onSetCursor(ui::Window* over) override;
+    // The mouse wheel scrolls three rows a notch; the active cell stays.
+    int64_t onMessage(const ui::Message& message) override;
 
     // Opens / closes the cell editor and sends the edit messages.
     bool beginEdit(bool selectAll, std::string_view initial = {}, bool replace = false);
     void endEdit(bool commit);
 
 private:
+    struct Bars {
+        bool vertical = false, horizontal = false;
+    };
+    Bars bars() const;
+    void layoutBars() const;
+    // Rows (columns) that fit wholly when the last one is at the bottom
+    // (right) edge: the scroll range's page.
+    int rowsAtEnd() const;
+    int colsAtEnd() const;
+    bool scrollBarPress(ui::Point p);
+    void endMouseTracking();
     int headerWidth() const;
     int headerHeight() const;
     void paintCell(ui::DeviceContext& dc, int col, int row, const ui::Rect& r);
@@ -123,6 +178,14 @@ private:
 
     Sheet sheet_;
     int paintedCells_ = 0;
+    mutable ui::ScrollBar vbar_{ui::ScrollBar::Orientation::vertical};
+    mutable ui::ScrollBar hbar_{ui::ScrollBar::Orientation::horizontal};
+    int barHeld_ = 0;          // 1 vertical, 2 horizontal: pressed, until released
+    int resizing_ = -1;        // the column whose border is being dragged
+    int resizeFromX_ = 0, resizeFromWidth_ = 0;
+    bool overBorder_ = false;  // the pointer rests on a column border
+    ui::Size toldClient_{-1, -1};  // the client size of the last msg::size
+    bool syncing_ = false;
 };
 
 }  // namespace spread

@@ -457,6 +457,7 @@ namespace {
 
 void paintTree(DeviceContext& dc, Window& window) {
     detail::paintFrame(dc, window);
+    window.paintNonClient(dc);
     Rect in = window.nonClientInsets();
     Rect client = window.clientRect();
     dc.save();

@@ -293,6 +293,10 @@ public:
     // origin is the client area's top-left corner: msg::eraseBackground,
     // then msg::paint.
     void paintSelf(DeviceContext& dc);
+    // Paints what the window itself keeps in its frame (scroll bars of its
+    // own) into `dc`, whose origin is the window's top-left corner; called
+    // before the client area is painted. Default: nothing.
+    virtual void paintNonClient(DeviceContext&) {}
 
 protected:
     // --- Named handlers -----------------------------------------------------

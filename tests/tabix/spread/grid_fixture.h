@@ -79,6 +79,10 @@ protected:
     // A created grid of `cols` columns and `rows` rows, `width` pixels wide.
     void makeGrid(int cols, int rows, int width = 700) {
         ASSERT_TRUE(grid.createFromPlaceholder(&host, kPlaceholderId, true));
+        // The figures of these tests are worked out for a client area
+        // without scroll bars (a grid shows both by default).
+        grid.ssSetBool(10, false);
+        grid.ssSetBool(11, false);
         grid.resize({width, 300});
         ASSERT_TRUE(grid.setColCount(cols, false));
         ASSERT_TRUE(grid.setRowCount(rows));

@@ -25,6 +25,9 @@ struct Bed {
         host.addChild(std::make_unique<ui::Static>(), kPlaceholderId, "", ui::Rect::fromSize(0, 0, 700, 300),
                       ui::style::child | ui::style::visible);
         grid.createFromPlaceholder(&host, kPlaceholderId, true);
+        // No scroll bars: the client area is the whole 700 pixels.
+        grid.ssSetBool(10, false);
+        grid.ssSetBool(11, false);
         grid.setColCount(cols, false);
         grid.setRowCount(2);
         presetWidths(grid, cols, headerShown);
