@@ -771,11 +771,19 @@ void GridWindow::onSize(ui::Size size) {
 void GridWindow::onSetFocus(ui::Window*) {
     int c = 0, r = 0;
     if (sheet_.activeCell(c, r) || sheet_.maxRows() < 1 || sheet_.maxCols() < 1) return;
-    // The first free cell, or the first cell when every cell is locked.
-    if (!moveToNextFree(false)) {
-        sheet_.setActiveCell(1, 1);
-        showCell(1, 1);
-    }
+    // The first free cell in view, else the first cell. The view stays: a
+    // click that brought the focus acts on the cell under the pointer, and
+    // typing scrolls to the active cell before it edits.
+    for (int y = sheet_.topRow(); y < sheet_.topRow() + visibleRows() && y <= sheet_.maxRows(); ++y)
+        for (int x = sheet_.leftCol(); x < sheet_.leftCol() + visibleCols() && x <= sheet_.maxCols(); ++x) {
+            Span sp;
+            if (sheet_.spanAt(x, y, sp) && (sp.col != x || sp.row != y)) continue;
+            if (isFree(x, y)) {
+                sheet_.setActiveCell(x, y);
+                return;
+            }
+        }
+    sheet_.setActiveCell(sheet_.leftCol(), sheet_.topRow());
 }
 
 void GridWindow::onKillFocus(ui::Window*) {

@@ -15,7 +15,12 @@
 //                                   with each control's screen rectangle,
 //                                   and "frame LEFT TOP WIDTH HEIGHT" for
 //                                   the dialog, again after each move and
-//                                   resize
+//                                   resize,
+//                                   and "grid top ROW left COL active COL
+//                                   ROW edit 0|1 at LEFT TOP WIDTH HEIGHT
+//                                   text TEXT" (the active cell's screen
+//                                   rectangle, and the editor's text or the
+//                                   cell's) whenever the grid changes
 //
 // The release build's reference picture comes from
 //   build/release/platform/ui/gallery/ui-gallery --png build/demo/ui-gallery.png
@@ -26,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "spread/control.h"
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -47,6 +53,7 @@ enum : int {
     kDropList = 150, kDropDown, kSimple,
     kMessage = 160, kOpenFile, kMenu,
     kStatus = 170,
+    kGrid = 180,
 };
 
 FILE* logFile = nullptr;
@@ -60,7 +67,7 @@ void logLine(const std::string& line) {
 DialogTemplate galleryTemplate() {
     DialogTemplate t;
     t.caption = "Control Gallery";
-    t.rect = {0, 0, 372, 262};
+    t.rect = {0, 0, 538, 262};
     // A sizing border: the buttons at the bottom right follow it.
     t.style = style::caption | style::sysMenu | style::thickFrame | style::visible;
     auto add = [&t](int id, const char* cls, std::string text, Rect r, uint64_t st) {
@@ -109,6 +116,9 @@ DialogTemplate galleryTemplate() {
     add(kList, "ListBox", "", {190, 124, 84, 58}, style::tabStop);
     add(kMultiList, "ListBox", "", {281, 124, 84, 58}, style::tabStop | style::list::multipleSel);
     add(kSimple, "ComboBox", "", {190, 186, 175, 48}, style::combo::simple | style::tabStop);
+    // Third column: a grid with more rows and columns than fit.
+    add(kGrid, "Static", "Grid (more rows than fit)", {372, 4, 159, 8}, s::left);
+    add(kGrid + 1, spread::kGridClassName, "", {372, 14, 159, 220}, style::tabStop | style::group | style::border);
     add(kMessage, "Button", "&Message...", {7, 240, 60, 14}, b::pushButton | style::tabStop | style::group);
     add(kOpenFile, "Button", "&Open file...", {71, 240, 60, 14}, b::pushButton | style::tabStop);
     add(kMenu, "Button", "M&enu...", {135, 240, 48, 14}, b::pushButton | style::tabStop);
@@ -198,6 +208,7 @@ public:
             l->setSel(2, true);
             l->setCurSel(2);
         }
+        if (auto* g = itemAs<spread::GridWindow>(kGrid + 1)) fillGrid(*g);
         tips_ = std::make_unique<ToolTip>();
         if (tips_->create(this, 0, "", {}, 0)) {
             if (Window* w = item(kNormal)) tips_->addTool(*w, "A tooltip shows after a moment");
@@ -223,6 +234,24 @@ public:
     }
 
     ToolTip* tips() const { return tips_.get(); }
+
+    // The grid's view, active cell and editor, when they changed.
+    void logGrid() {
+        auto* g = itemAs<spread::GridWindow>(kGrid + 1);
+        if (!g) return;
+        const spread::Sheet& s = g->sheet();
+        int c = 0, r = 0;
+        s.activeCell(c, r);
+        Rect cell = g->clientToScreen(g->cellRect(c, r));
+        std::string line = "grid top " + std::to_string(s.topRow()) + " left " + std::to_string(s.leftCol()) +
+                           " active " + std::to_string(c) + " " + std::to_string(r) + " edit " +
+                           (s.editMode() ? "1" : "0") + " at " + std::to_string(cell.left) + " " +
+                           std::to_string(cell.top) + " " + std::to_string(cell.width()) + " " +
+                           std::to_string(cell.height()) + " text " + (s.editMode() ? s.editText() : s.data(c, r));
+        if (line == lastGrid_) return;
+        lastGrid_ = line;
+        logLine(line);
+    }
 
     void logFrame() {
         if (!isLive()) return;
@@ -280,6 +309,33 @@ protected:
     }
 
 private:
+    static void fillGrid(spread::GridWindow& g) {
+        spread::Sheet& s = g.sheet();
+        s.setBool(spread::option::Redraw, false);
+        s.setMaxCols(6);
+        s.setMaxRows(40);
+        s.setBool(spread::option::ScrollBarsWhenNeeded, true);
+        s.setBool(spread::option::UserResize, true);
+        const char* titles[] = {"Profile", "Length", "Count", "Grade", "Done", "Note"};
+        for (int c = 1; c <= 6; ++c) s.setData(c, spread::kHeader, titles[c - 1]);
+        s.setColWidthInPixels(spread::kHeader, 32);
+        s.setCellTypeRange(5, 1, 5, 40, spread::CellType::checkBox(0x100, "", 0, 0, 0));
+        s.setCellTypeRange(2, 1, 2, 40, spread::CellType::number(0x200, 1, 0, 1e6, false));
+        const char* profiles[] = {"IPE 200", "HEA 160", "UPN 120", "L 60x6", "RHS 100x50"};
+        for (int r = 1; r <= 40; ++r) {
+            s.setData(1, r, profiles[(r - 1) % 5]);
+            s.setValue(2, r, std::to_string(1000 + 250 * r));
+            s.setData(3, r, std::to_string(1 + r % 7));
+            s.setData(4, r, r % 3 ? "S235" : "S355");
+            s.setData(5, r, r % 4 ? "0" : "1");
+        }
+        // The grade of the first rows is fixed: locked and shown grey.
+        s.setBool(spread::option::LockColor, true);
+        s.setLockColor(spread::Color{0x00E6E6E6, 0});
+        s.setLockRange(4, 1, 4, 3, true);
+        s.setBool(spread::option::Redraw, true);
+    }
+
     void showPage(int page) {
         for (int id : {kEdit, kPassword, kReadOnly, kMultiLine, kDisabledEdit})
             if (Window* w = item(id)) w->setVisible(page == 0);
@@ -290,6 +346,7 @@ private:
     std::unique_ptr<ToolTip> tips_;
     Size minSize_{};
     std::vector<std::pair<int, Point>> fromCorner_;  // buttons kept at the bottom right
+    std::string lastGrid_;
 };
 
 // The input the controls get, as the window layer delivers it.
@@ -328,6 +385,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerWindowClass(spread::kGridClassName, [] { return std::make_unique<spread::GridWindow>(); });
     std::string png, popups, message, log;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -394,6 +452,7 @@ int main(int argc, char** argv) {
             logged = true;
             g.logRects();
         }
+        if (g.isLive()) g.logGrid();
     });
     int result = g.doModal(galleryTemplate());
     desktop().removeIdleRoutine(idle);
