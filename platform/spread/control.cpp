@@ -763,6 +763,8 @@ void GridWindow::endEdit(bool commit) {
 
 // ---- Input ----------------------------------------------------------------------------------
 
+void GridWindow::onCreate() { toldClient_ = clientRect().size(); }
+
 void GridWindow::onSize(ui::Size size) {
     toldClient_ = size;
     sheet_.setClientSize(size.width, size.height);

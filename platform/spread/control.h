@@ -138,6 +138,8 @@ public:
     bool isFree(int col, int row) const;
 
 protected:
+    // The client size a window starts with counts as told.
+    void onCreate() override;
     void onSize(ui::Size size) override;
     void onPaint(ui::DeviceContext& dc) override;
     bool onEraseBackground(ui::DeviceContext& dc) override;

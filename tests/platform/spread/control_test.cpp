@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ui/desktop.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
+#include "ui/testing/message_log.h"
 
 namespace spread {
 namespace {
@@ -30,10 +32,15 @@ protected:
 class RecordingGrid : public GridWindow {
 public:
     std::vector<std::uint32_t> editMessages;
+    std::vector<ui::Size> sizes;
 protected:
+    void onSize(ui::Size size) override {
+        sizes.push_back(size);
+        GridWindow::onSize(size);
+    }
     int64_t onMessage(const ui::Message& m) override {
         if (m.code == kEditOpenMessage || m.code == kEditCloseMessage) editMessages.push_back(m.code);
-        return 0;
+        return GridWindow::onMessage(m);
     }
 };
 
@@ -294,6 +301,346 @@ TEST_F(SpreadControl, PaintingTouchesOnlyTheCellsInView) {
     grid->showCell(10000, 100000);
     ui::renderWindow(*grid);
     EXPECT_LE(grid->lastPaintedCells(), 400);
+}
+
+
+// ---- Scroll bars --------------------------------------------------------------------------
+
+// Pixels of a bar's colours (its track and its buttons' and thumb's face)
+// down the middle of the vertical bar's place and along the horizontal
+// one's, in a 400 x 300 grid; cells there are white or grid-line grey.
+int barPixels(const ui::Bitmap& shot, bool vertical) {
+    auto isBar = [](ui::Color c) { return c.rgb() == 0xEAE8E3u || c.rgb() == 0xD4D0C8u; };
+    int n = 0;
+    if (vertical)
+        for (int y = 0; y < shot.height(); ++y) n += isBar(shot.pixel(shot.width() - 8, y));
+    else
+        for (int x = 0; x < shot.width(); ++x) n += isBar(shot.pixel(x, shot.height() - 8));
+    return n;
+}
+
+TEST_F(SpreadControl, ScrollBarsShowAsTheOptionsSayAndNeverCoverACell) {
+    // Option 11 the vertical bar, 10 the horizontal one, 22 only when
+    // needed. The grid is 400 x 300: a title row of 20 and rows of 20, so 14
+    // rows fit below the titles; a title column of 40 and columns of 64.
+    // The first column is 64 wide unless a case says otherwise.
+    struct Case { const char* what; bool v, h, whenNeeded; int rows, cols, firstWidth; bool showV, showH; };
+    const Case cases[] = {
+        {"both on, always: shown with nothing to scroll", true, true, false, 6, 4, 64, true, true},
+        {"when needed, everything fits: none", true, true, true, 6, 4, 64, false, false},
+        {"when needed, 14 rows fill the height exactly: none", true, true, true, 14, 4, 64, false, false},
+        {"when needed, 15 rows: the vertical bar", true, true, true, 15, 4, 64, true, false},
+        {"when needed, many columns: the horizontal bar", true, true, true, 6, 20, 64, false, true},
+        {"when needed, the horizontal bar takes the room of the 14th row", true, true, true, 14, 20, 64, true, true},
+        {"columns of 390 fit into 400 but not beside the vertical bar", true, true, true, 15, 5, 94, true, true},
+        {"the same columns without the rows to scroll: none", true, true, true, 6, 5, 94, false, false},
+        {"both off: never, however much there is", false, false, false, 1000, 100, 64, false, false},
+        {"vertical off, horizontal when needed", false, true, true, 1000, 4, 64, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet().setBool(option::VScrollBar, c.v);
+        sheet().setBool(option::HScrollBar, c.h);
+        sheet().setBool(option::ScrollBarsWhenNeeded, c.whenNeeded);
+        sheet().setMaxRows(c.rows);
+        sheet().setMaxCols(c.cols);
+        sheet().setColWidthInPixels(1, c.firstWidth);
+        EXPECT_EQ(grid->hasVerticalBar(), c.showV);
+        EXPECT_EQ(grid->hasHorizontalBar(), c.showH);
+        // The bars lie beside the client area: the cells' area shrinks.
+        EXPECT_EQ(grid->clientRect().width(), 400 - (c.showV ? 16 : 0));
+        EXPECT_EQ(grid->clientRect().height(), 300 - (c.showH ? 16 : 0));
+        ui::Bitmap shot = ui::renderWindow(*grid);
+        EXPECT_EQ(barPixels(shot, true) > 200, c.showV);
+        EXPECT_EQ(barPixels(shot, false) > 200, c.showH);
+        // The last row and column scrolled into view end inside the client
+        // area, not under a bar.
+        grid->showCell(c.cols, c.rows);
+        ui::Rect last = grid->cellRect(c.cols, c.rows);
+        ASSERT_FALSE(last.isEmpty());
+        EXPECT_LE(last.right, grid->clientRect().right);
+        EXPECT_LE(last.bottom, grid->clientRect().bottom);
+        grid->scrollTo(1, 1);
+    }
+}
+
+TEST_F(SpreadControl, ArrowsTrackThumbAndWheelScrollTheRowsAndKeysBringTheActiveCellIntoView) {
+    sheet().setMaxRows(100);
+    sheet().setMaxCols(20);
+    sheet().setActiveCell(2, 1);
+    const ui::ScrollBar& v = grid->verticalBar();
+    const ui::ScrollBar& h = grid->horizontalBar();
+    int page = grid->visibleRows() - 1;
+    // 13 rows fit wholly into 300 - 16 - 20 pixels: the range ends at row 88.
+    const int lastTop = 100 - 13 + 1;
+    struct Step { const char* what; std::function<bool()> act; int top, left; };
+    const Step steps[] = {
+        {"lower arrow: a row", [&] { return driver.clickAt(*grid, v.forwardArrow().center()); }, 2, 1},
+        {"upper arrow: back", [&] { return driver.clickAt(*grid, v.backArrow().center()); }, 1, 1},
+        {"upper arrow at the top: stays", [&] { return driver.clickAt(*grid, v.backArrow().center()); }, 1, 1},
+        {"track below the thumb: a page",
+         [&] { return driver.clickAt(*grid, {v.rect().center().x, v.thumb().bottom + 2}); }, 1 + page, 1},
+        {"thumb dragged past the end: the last rows",
+         [&] { return driver.drag(*grid, v.thumb().center(), {v.thumb().center().x, 2000}); }, lastTop, 1},
+        {"thumb dragged to the top", [&] { return driver.drag(*grid, v.thumb().center(), {v.thumb().center().x, -50}); }, 1, 1},
+        {"two notches down: six rows", [&] { return driver.wheel(*grid, -2); }, 7, 1},
+        {"a hundred notches down: the last rows", [&] { return driver.wheel(*grid, -100); }, lastTop, 1},
+        {"a notch up", [&] { return driver.wheel(*grid, 1); }, lastTop - 3, 1},
+        {"right arrow: a column", [&] { return driver.clickAt(*grid, h.forwardArrow().center()); }, lastTop - 3, 2},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        ASSERT_TRUE(st.act());
+        EXPECT_EQ(sheet().topRow(), st.top);
+        EXPECT_EQ(sheet().leftCol(), st.left);
+        EXPECT_EQ(grid->verticalBar().pos(), st.top - 1) << "the thumb shows where the view is";
+        EXPECT_EQ(active(), std::make_pair(2, 1)) << "scrolling leaves the active cell";
+        EXPECT_EQ(ui::desktop().capture(), nullptr) << "the bar lets the mouse go";
+    }
+    EXPECT_TRUE(host.codes.empty()) << "scrolling is no click on a cell";
+    // The active cell scrolled out of view comes back with the first key
+    // that moves it, and the thumb follows.
+    grid->setFocus();
+    ASSERT_TRUE(driver.pressKey(ui::Key::down));
+    EXPECT_EQ(active(), std::make_pair(2, 2));
+    EXPECT_FALSE(grid->cellRect(2, 2).isEmpty());
+    EXPECT_EQ(sheet().topRow(), 2);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(driver.pressKey(ui::Key::down));
+    EXPECT_EQ(active(), std::make_pair(2, 42));
+    ui::Rect cell = grid->cellRect(2, 42);
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_LE(cell.bottom, grid->clientRect().bottom);
+    EXPECT_EQ(grid->verticalBar().pos(), sheet().topRow() - 1);
+    EXPECT_EQ(sheet().topRow(), 42 - 13 + 1);
+}
+
+TEST_F(SpreadControl, ABarThatComesOrGoesTellsTheGridItsNewClientSize) {
+    sheet().setBool(option::ScrollBarsWhenNeeded, true);
+    ui::renderWindow(*grid);
+    grid->sizes.clear();
+    ui::renderWindow(*grid);
+    EXPECT_TRUE(grid->sizes.empty()) << "nothing changed, nothing told";
+    // More rows than fit: the vertical bar comes, the width shrinks, and
+    // the grid hears it before the cells are painted.
+    sheet().setMaxRows(100);
+    ui::renderWindow(*grid);
+    EXPECT_EQ(grid->sizes, (std::vector<ui::Size>{{384, 300}}));
+    // The rows go again, and so does the bar; a view scrolled down comes back.
+    grid->showCell(1, 100);
+    ASSERT_GT(sheet().topRow(), 1);
+    sheet().setMaxRows(3);
+    grid->sizes.clear();
+    ui::renderWindow(*grid);
+    EXPECT_EQ(grid->sizes, (std::vector<ui::Size>{{400, 300}}));
+    EXPECT_EQ(sheet().topRow(), 1);
+}
+
+TEST_F(SpreadControl, AutoSizeVisibleCountsTheBarsTheWantedAreaNeeds) {
+    sheet().setBool(option::ScrollBarsWhenNeeded, true);
+    sheet().setMaxCols(8);
+    sheet().setMaxRows(10);
+    ASSERT_TRUE(grid->setAutoSizeVisible(3, 4));
+    EXPECT_EQ(grid->visibleCols(), 3);
+    EXPECT_EQ(grid->visibleRows(), 4);
+    EXPECT_TRUE(grid->hasVerticalBar());
+    EXPECT_TRUE(grid->hasHorizontalBar());
+    EXPECT_EQ(grid->rect().width(), 40 + 3 * 64 + 16);
+    EXPECT_EQ(grid->rect().height(), 20 * 5 + 16);
+}
+
+// ---- The active cell and typing ---------------------------------------------------------
+
+// A dialog with an edit before the grid, and OK and Cancel.
+class GridInDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::registerWindowClass("TestGrid", [] { return std::make_unique<RecordingGrid>(); });
+        ui::DialogTemplate t;
+        t.caption = "Grid";
+        t.rect = {0, 0, 260, 160};
+        t.style = ui::style::caption | ui::style::visible;
+        t.addControl(10, "Edit", "", {5, 5, 100, 12}, ui::style::tabStop);
+        t.addControl(100, "TestGrid", "", {5, 20, 250, 110}, ui::style::tabStop);
+        t.addControl(ui::id::ok, "Button", "OK", {150, 140, 50, 14}, ui::style::button::defPushButton | ui::style::tabStop);
+        t.addControl(ui::id::cancel, "Button", "Cancel", {205, 140, 50, 14}, ui::style::tabStop);
+        ASSERT_TRUE(dialog.createModeless(t));
+        grid = dialog.itemAs<RecordingGrid>(100);
+        ASSERT_NE(grid, nullptr);
+        grid->sheet().setMaxCols(4);
+        grid->sheet().setMaxRows(30);
+    }
+    void TearDown() override { ui::desktop().reset(); }
+    Sheet& sheet() { return grid->sheet(); }
+    std::pair<int, int> active() {
+        int c = 0, r = 0;
+        sheet().activeCell(c, r);
+        return {c, r};
+    }
+    ui::testing::Driver driver;
+    ui::Dialog dialog;
+    RecordingGrid* grid = nullptr;
+};
+
+TEST_F(GridInDialog, TabbingInMarksTheFirstFreeCellAndTypingEditsItWhileEscapeCancelsOnlyTheEdit) {
+    sheet().setLock(1, 1, true);
+    sheet().setData(2, 1, "old");
+    ASSERT_EQ(ui::desktop().focus(), dialog.item(10));
+    ui::testing::MessageLog log;
+    log.watch(*grid, "grid");
+    log.watch(dialog, "dlg");
+    ASSERT_TRUE(driver.pressKey(ui::Key::tab));
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(active(), std::make_pair(2, 1)) << "the locked first cell is passed over";
+    // The active cell carries the heavy black frame of a focused grid.
+    ui::Rect cell = grid->cellRect(2, 1);
+    ui::Bitmap shot = ui::renderWindow(*grid);
+    ui::Rect in = grid->nonClientInsets();
+    EXPECT_EQ(shot.pixel(in.left + cell.left, in.top + cell.center().y).rgb(), 0x000000u);
+    EXPECT_EQ(shot.pixel(in.left + cell.left + 1, in.top + cell.center().y).rgb(), 0x000000u);
+
+    // A typed character opens the editor holding that character alone.
+    ASSERT_TRUE(driver.type("7"));
+    ASSERT_TRUE(sheet().editMode());
+    EXPECT_EQ(sheet().editText(), "7");
+    // Escape closes the editor, not the dialog; the cell keeps its text.
+    ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    EXPECT_FALSE(sheet().editMode());
+    EXPECT_EQ(sheet().data(2, 1), "old");
+    EXPECT_TRUE(dialog.isLive());
+    // Typed again and committed with Enter, the cell holds the new text;
+    // the dialog still stays open.
+    ASSERT_TRUE(driver.type("8"));
+    ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+    EXPECT_EQ(sheet().data(2, 1), "8");
+    EXPECT_TRUE(dialog.isLive());
+    EXPECT_TRUE(ui::testing::matchesSequence(log.lines(), {
+        "dlg command 10 editKillFocus",
+        "grid setFocus",
+        "grid keyUp tab",
+        "grid keyDown 7",
+        "grid char '7'",
+        "grid 0x517 2 1",
+        "grid keyUp 7",
+        "grid keyDown escape",
+        "grid 0x521 2 1",
+        "grid keyUp escape",
+        "grid keyDown 8",
+        "grid char '8'",
+        "grid 0x517 2 1",
+        "grid keyUp 8",
+        "grid keyDown enter",
+        "grid 0x521 2 1",
+        "dlg command 100 54",
+        "grid char 13",
+        "grid keyUp enter",
+    }));
+    // With no edit open, Escape is the dialog's: it cancels.
+    log.clear();
+    ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    EXPECT_NE(std::find(log.lines().begin(), log.lines().end(), "dlg command 2 buttonClicked"), log.lines().end());
+}
+
+TEST_F(GridInDialog, TypingIntoALockedCellOrOneUnderALockedSpanOpensNoEditor) {
+    sheet().setLock(1, 1, true);
+    sheet().addSpan(2, 3, 2, 1);
+    sheet().setLock(2, 3, true);
+    grid->setFocus();
+    // cell made active, whether typing opens its editor
+    struct Case { int col, row; bool edits; };
+    const Case cases[] = {{1, 1, false}, {3, 3, false}, {4, 3, true}, {1, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        sheet().setActiveCell(c.col, c.row);
+        ASSERT_TRUE(driver.type("q"));
+        EXPECT_EQ(sheet().editMode(), c.edits);
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+        EXPECT_EQ(sheet().data(c.col, c.row), "");
+    }
+    EXPECT_EQ(grid->editMessages.size(), 4u) << "open and close for the two free cells only";
+}
+
+TEST_F(GridInDialog, TypingIntoACellScrolledOutOfViewBringsItBack) {
+    grid->setFocus();
+    sheet().setActiveCell(1, 2);
+    grid->scrollTo(1, 20);
+    ASSERT_TRUE(grid->cellRect(1, 2).isEmpty());
+    ASSERT_TRUE(driver.type("z"));
+    EXPECT_TRUE(sheet().editMode());
+    EXPECT_FALSE(grid->cellRect(1, 2).isEmpty());
+}
+
+// ---- Column sizing ----------------------------------------------------------------------
+
+TEST_F(SpreadControl, DraggingAColumnBorderResizesItAndADoubleClickFitsItsText) {
+    sheet().setBool(option::UserResize, true);
+    // The border between columns 1 and 2 lies at 40 + 64 in the title row.
+    const ui::Point border{104, 10};
+    ASSERT_TRUE(driver.drag(*grid, {70, 10}, {75, 10}));
+    host.codes.clear();
+    // Hovering over the border shows the sizing cursor; off it, the arrow.
+    ui::desktop().mouseInput(ui::MouseAction::move, ui::MouseButton::left, grid->clientToScreen(border), ui::noModifiers);
+    EXPECT_EQ(ui::desktop().cursor(), ui::Cursor::sizeWE);
+    ui::desktop().mouseInput(ui::MouseAction::move, ui::MouseButton::left, grid->clientToScreen(ui::Point{70, 10}), ui::noModifiers);
+    EXPECT_EQ(ui::desktop().cursor(), ui::Cursor::arrow);
+    // A drag from the border by 30 pixels widens column 1 by as much; it is
+    // no click on the title.
+    ASSERT_TRUE(driver.drag(*grid, {border.x + 1, 10}, {border.x + 31, 10}));
+    EXPECT_EQ(sheet().colWidthInPixels(1), 94);
+    EXPECT_EQ(sheet().colWidthInPixels(2), 64);
+    EXPECT_TRUE(host.codes.empty());
+    // Dragged to the left past the column's start it ends at no width, not below.
+    ASSERT_TRUE(driver.drag(*grid, {134, 10}, {0, 10}));
+    EXPECT_EQ(sheet().colWidthInPixels(1), 0);
+    sheet().setColWidthInPixels(1, 64);
+    // The title column's border sizes the title column.
+    ASSERT_TRUE(driver.drag(*grid, {40, 10}, {60, 10}));
+    EXPECT_EQ(sheet().colWidthInPixels(kHeader), 60);
+    sheet().setColWidthInPixels(kHeader, 40);
+
+    // A double click on the border of column 2 fits it to its widest text.
+    sheet().setData(2, 5, "A text a good deal wider than the column");
+    sheet().setData(2, 6, "short");
+    double units = 0, h = 0;
+    ASSERT_TRUE(sheet().maxTextCellSize(2, 5, units, h));
+    int wanted = Sheet::colUnitsToPixels(units);
+    ASSERT_GT(wanted, 64);
+    ui::Point second = grid->clientToScreen(ui::Point{40 + 64 + 64, 10});
+    ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, second, ui::noModifiers);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, second, ui::noModifiers);
+    ui::desktop().mouseInput(ui::MouseAction::doubleClick, ui::MouseButton::left, second, ui::noModifiers);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, second, ui::noModifiers);
+    EXPECT_EQ(sheet().colWidthInPixels(2), wanted);
+    EXPECT_EQ(sheet().colWidthInPixels(1), 64);
+    EXPECT_EQ(ui::desktop().capture(), nullptr);
+}
+
+TEST_F(SpreadControl, WithoutTheResizeOptionABorderIsJustATitle) {
+    ASSERT_FALSE(sheet().getBool(option::UserResize));
+    ui::desktop().mouseInput(ui::MouseAction::move, ui::MouseButton::left, grid->clientToScreen(ui::Point{104, 10}), ui::noModifiers);
+    EXPECT_NE(ui::desktop().cursor(), ui::Cursor::sizeWE);
+    ASSERT_TRUE(driver.drag(*grid, {103, 10}, {140, 10}));
+    EXPECT_EQ(sheet().colWidthInPixels(1), 64);
+    EXPECT_EQ(host.codes, (std::vector<int>{notify::HeaderClick})) << "a press on the title of column 1";
+}
+
+TEST_F(SpreadControl, PaintingAHugeGridWithBarsShownWhenNeededTouchesOnlyTheCellsInView) {
+    sheet().setBool(option::ScrollBarsWhenNeeded, true);
+    sheet().setMaxRows(kMaxRows);
+    sheet().setMaxCols(kMaxCols);
+    ui::renderWindow(*grid);
+    int inView = (grid->visibleRows() + 1) * (grid->visibleCols() + 1);
+    EXPECT_EQ(grid->lastPaintedCells(), inView);
+    EXPECT_TRUE(grid->hasVerticalBar());
+    EXPECT_TRUE(grid->hasHorizontalBar());
+    // Dragged to the end of both bars, the last cell is in view and the
+    // paint still touches only what shows.
+    const ui::ScrollBar& v = grid->verticalBar();
+    ASSERT_TRUE(driver.drag(*grid, v.thumb().center(), {v.thumb().center().x, 5000}));
+    const ui::ScrollBar& h = grid->horizontalBar();
+    ASSERT_TRUE(driver.drag(*grid, h.thumb().center(), {5000, h.thumb().center().y}));
+    EXPECT_FALSE(grid->cellRect(kMaxCols, kMaxRows).isEmpty());
+    ui::renderWindow(*grid);
+    EXPECT_LE(grid->lastPaintedCells(), inView);
 }
 
 }  // namespace
