@@ -372,8 +372,7 @@ ListBox::Layout ListBox::layout() const {
     Layout l;
     Rect inner = clientRect().inflate(-kListInset, -kListInset);
     int h = std::max(1, itemHeight());
-    if (hasStyle(style::hscroll))
-        for (const ControlItem& i : items()) l.extent = std::max(l.extent, textExtent(font(), i.text).width + 4);
+    if (hasStyle(style::hscroll)) l.extent = widestEntry();
     auto fits = [&](int height) { return std::max(1, height / h); };
     l.horizontal = l.extent > inner.width();
     l.vertical = hasStyle(style::vscroll) || count() > fits(inner.height() - (l.horizontal ? kScrollBarWidth : 0));
@@ -386,6 +385,22 @@ ListBox::Layout ListBox::layout() const {
     if (l.horizontal) l.items.bottom -= kScrollBarWidth;
     l.visible = fits(l.items.height());
     return l;
+}
+
+// Measured once for a set of entries: the layout is asked for on every
+// paint and mouse event. Entries come and go only by inserts and deletes,
+// so their number and total length tell a changed set.
+int ListBox::widestEntry() const {
+    size_t bytes = 0;
+    for (const ControlItem& i : items()) bytes += i.text.size();
+    if (count() != extentCount_ || bytes != extentBytes_ || !(font() == extentFont_)) {
+        extent_ = 0;
+        for (const ControlItem& i : items()) extent_ = std::max(extent_, textExtent(font(), i.text).width + 4);
+        extentCount_ = count();
+        extentBytes_ = bytes;
+        extentFont_ = font();
+    }
+    return extent_;
 }
 
 Rect ListBox::itemArea() const { return layout().items; }

@@ -389,6 +389,7 @@ private:
         int visible = 1;  // entries that fit
     };
     Layout layout() const;
+    int widestEntry() const;
     void syncBars() const;
     void scrollIntoView();
     bool scrollBarPress(Point p);
@@ -398,6 +399,10 @@ private:
     int barHeld_ = 0;        // 1 vertical, 2 horizontal: a press on a bar, until released
     mutable ScrollBar vbar_{ScrollBar::Orientation::vertical};
     mutable ScrollBar hbar_{ScrollBar::Orientation::horizontal};
+    mutable int extentCount_ = -1;
+    mutable size_t extentBytes_ = 0;
+    mutable Font extentFont_{};
+    mutable int extent_ = 0;
 };
 
 // --- Tab control ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "tabix/corelib/module_resources.h"
 #include "tabix/grid/dlg_edit_headers.h"
 #include "tabix/grid/dlg_string_array.h"
+#include "ui/paint.h"
 
 namespace gridtest {
 namespace {
@@ -171,6 +172,40 @@ TEST_F(StringArrayDialog, ResizingStretchesTheGridAndStopsAtTheTemplateSize) {
         ASSERT_TRUE(driver.resize(w, {100, 100}));
         EXPECT_EQ(w.rect().size(), dlg.minimumSize);
         EXPECT_EQ(dlg.minimumSize, start);
+        ASSERT_TRUE(driver.click(w, ui::id::cancel));
+    });
+    EXPECT_FALSE(startGridDialog(titles, {}, rows, true, "", "t"));
+}
+
+TEST_F(StringArrayDialog, MoreRowsThanFitBringTheScrollBarBesideTheColumnsNotOverThem) {
+    std::vector<Kry_StringArray> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({"P" + std::to_string(i), std::to_string(i), "2"});
+    driver.onDialog(DlgStringArrayGrid::templateId, [&](ui::Window& w) {
+        Kry_Spread& g = gridOf(w);
+        ASSERT_TRUE(g.hasVerticalBar());
+        EXPECT_FALSE(g.hasHorizontalBar()) << "the equal columns fit beside the bar";
+        ui::Rect client = g.clientRect();
+        EXPECT_EQ(g.verticalBar().rect().left, client.right);
+        // Three equal columns share the cells' area, which ends at the bar.
+        int widths = 0;
+        for (int c = 1; c <= 3; ++c) widths += g.ssGetColWidthInPixels(c);
+        EXPECT_LE(widths, client.width());
+        EXPECT_GT(widths, client.width() - 3);
+        // Painted: the last column's cells reach the bar, and the bar is drawn
+        // to the right of them.
+        ui::Bitmap shot = ui::renderWindow(g);
+        ui::Rect in = g.nonClientInsets();
+        ui::Rect lastCell = g.cellRect(3, 2);
+        ASSERT_FALSE(lastCell.isEmpty());
+        EXPECT_LE(lastCell.right, client.right);
+        int y = in.top + lastCell.center().y;
+        EXPECT_EQ(shot.pixel(in.left + lastCell.right - 4, y).rgb(), 0xFFFFFFu) << "a cell";
+        ui::Color bar = shot.pixel(in.left + client.right + 8, y);
+        EXPECT_TRUE(bar.rgb() == 0xEAE8E3u || bar.rgb() == 0xD4D0C8u) << "the bar's track or thumb";
+        // The wheel scrolls the rows; the columns stay as they are.
+        ASSERT_TRUE(driver.wheel(g, -1));
+        EXPECT_EQ(g.sheet().topRow(), 4);
+        EXPECT_EQ(g.ssGetColWidthInPixels(1) + g.ssGetColWidthInPixels(2) + g.ssGetColWidthInPixels(3), widths);
         ASSERT_TRUE(driver.click(w, ui::id::cancel));
     });
     EXPECT_FALSE(startGridDialog(titles, {}, rows, true, "", "t"));
