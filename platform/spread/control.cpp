@@ -241,8 +241,9 @@ namespace {
 constexpr int kBar = ui::ScrollBar::kThickness;
 }  // namespace
 
-// Whether every row (column) fits into `avail` pixels; stops at the first
-// pixel too many, so the cost stays that of the rows in view.
+// Which bars show. Shown only when needed, a bar comes when its rows (or
+// columns) do not all fit; the count stops at the first pixel too many, so
+// it costs what the rows in view cost, however many there are.
 GridWindow::Bars GridWindow::bars() const {
     bool wantV = sheet_.getBool(option::VScrollBar), wantH = sheet_.getBool(option::HScrollBar);
     if (!sheet_.getBool(option::ScrollBarsWhenNeeded)) return {wantV, wantH};
