@@ -345,20 +345,18 @@ void GridWindow::paintNonClient(ui::DeviceContext& dc) {
     dc.restore();
 }
 
-// Arrows scroll a row or a column, the track a page, the thumb follows the
-// mouse until the button is released.
+// Arrows scroll a row or a column, the track a page, both again and again
+// while held; the thumb follows the mouse until the button is released.
 bool GridWindow::scrollBarPress(ui::Point p) {
     layoutBars();
     for (ui::ScrollBar* bar : {&vbar_, &hbar_}) {
         if (!bar->rect().contains(p)) continue;
         ui::ScrollBar::Action a = bar->press(p);
-        bool vertical = bar == &vbar_;
+        barHeld_ = bar == &vbar_ ? 1 : 2;
         if (a != ui::ScrollBar::Action::thumb && a != ui::ScrollBar::Action::none) {
-            int page = vertical ? std::max(1, visibleRows() - 1) : std::max(1, visibleCols() - 1);
-            int to = bar->stepped(a, 1, page) + 1;
-            vertical ? scrollTo(sheet_.leftCol(), to) : scrollTo(to, sheet_.topRow());
+            applyBarAction(a);
+            setTimer(ui::ScrollBar::kRepeatTimerId, ui::ScrollBar::kRepeatDelayMs);
         }
-        barHeld_ = vertical ? 1 : 2;
         ui::desktop().setCapture(this);
         return true;
     }
@@ -367,8 +365,30 @@ bool GridWindow::scrollBarPress(ui::Point p) {
     return p.x >= c.right || p.y >= c.bottom;
 }
 
+void GridWindow::applyBarAction(ui::ScrollBar::Action a) {
+    layoutBars();
+    bool vertical = barHeld_ == 1;
+    ui::ScrollBar& bar = vertical ? vbar_ : hbar_;
+    int page = vertical ? std::max(1, visibleRows() - 1) : std::max(1, visibleCols() - 1);
+    int to = bar.stepped(a, 1, page) + 1;
+    vertical ? scrollTo(sheet_.leftCol(), to) : scrollTo(to, sheet_.topRow());
+}
+
+void GridWindow::onTimer(int timerId) {
+    if (timerId != ui::ScrollBar::kRepeatTimerId) return;
+    if (!barHeld_) {
+        killTimer(timerId);
+        return;
+    }
+    layoutBars();
+    ui::ScrollBar::Action a = (barHeld_ == 1 ? vbar_ : hbar_).repeatAction();
+    if (a != ui::ScrollBar::Action::none) applyBarAction(a);
+    setTimer(timerId, ui::ScrollBar::kRepeatMs);
+}
+
 void GridWindow::endMouseTracking() {
     if (barHeld_ == 0 && resizing_ < 0) return;
+    if (barHeld_) killTimer(ui::ScrollBar::kRepeatTimerId);
     vbar_.release();
     hbar_.release();
     barHeld_ = 0;
@@ -868,6 +888,7 @@ void GridWindow::onMouseMove(ui::Point p, ui::Modifiers) {
     if (barHeld_) {
         layoutBars();
         ui::ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
+        bar.pointerAt(p);
         if (!bar.isDragging()) return;
         int to = bar.dragTo(p) + 1;
         barHeld_ == 1 ? scrollTo(sheet_.leftCol(), to) : scrollTo(to, sheet_.topRow());

@@ -156,6 +156,8 @@ protected:
     bool onSetCursor(ui::Window* over) override;
     // The mouse wheel scrolls three rows a notch; the active cell stays.
     int64_t onMessage(const ui::Message& message) override;
+    // A scroll-bar arrow or the track held down repeats.
+    void onTimer(int timerId) override;
 
     // Opens / closes the cell editor and sends the edit messages.
     bool beginEdit(bool selectAll, std::string_view initial = {}, bool replace = false);
@@ -172,6 +174,7 @@ private:
     int rowsAtEnd() const;
     int colsAtEnd() const;
     bool scrollBarPress(ui::Point p);
+    void applyBarAction(ui::ScrollBar::Action action);
     void endMouseTracking();
     int headerWidth() const;
     int headerHeight() const;

@@ -164,26 +164,47 @@ void Edit::scrollLines(int lines) {
 void Edit::setScrollX(int x) { scrollX_ = std::clamp(x, 0, std::max(0, textWidth() + 1 - textArea().width())); }
 
 // A press on a bar: the arrows scroll by a line (or a few pixels), the
-// track by a page, the thumb follows the mouse until released.
+// track by a page, both again and again while held; the thumb follows the
+// mouse until released.
 bool Edit::scrollBarPress(Point p) {
     syncBars();
     for (ScrollBar* bar : {&vbar_, &hbar_}) {
         if (!bar->rect().contains(p)) continue;
         ScrollBar::Action a = bar->press(p);
-        bool vertical = bar == &vbar_;
+        barHeld_ = bar == &vbar_ ? 1 : 2;
         if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
-            int to = bar->stepped(a, vertical ? 1 : 8, vertical ? visibleLines() : bar->page());
-            vertical ? scrollLines(to - topLine_) : setScrollX(to);
+            applyBarAction(a);
+            setTimer(ScrollBar::kRepeatTimerId, ScrollBar::kRepeatDelayMs);
         }
-        barHeld_ = vertical ? 1 : 2;
         desktop().setCapture(this);
         return true;
     }
     return false;
 }
 
+void Edit::applyBarAction(ScrollBar::Action a) {
+    syncBars();
+    bool vertical = barHeld_ == 1;
+    ScrollBar& bar = vertical ? vbar_ : hbar_;
+    int to = bar.stepped(a, vertical ? 1 : 8, vertical ? visibleLines() : bar.page());
+    vertical ? scrollLines(to - topLine_) : setScrollX(to);
+}
+
+void Edit::onTimer(int timerId) {
+    if (timerId != ScrollBar::kRepeatTimerId) return;
+    if (!barHeld_) {
+        killTimer(timerId);
+        return;
+    }
+    syncBars();
+    ScrollBar::Action a = (barHeld_ == 1 ? vbar_ : hbar_).repeatAction();
+    if (a != ScrollBar::Action::none) applyBarAction(a);
+    setTimer(timerId, ScrollBar::kRepeatMs);
+}
+
 void Edit::releaseBars() {
     if (!barHeld_) return;
+    killTimer(ScrollBar::kRepeatTimerId);
     vbar_.release();
     hbar_.release();
     barHeld_ = 0;
@@ -392,6 +413,7 @@ void Edit::onMouseMove(Point p, Modifiers) {
     if (barHeld_) {
         syncBars();
         ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
+        bar.pointerAt(p);
         if (bar.isDragging()) barHeld_ == 1 ? scrollLines(bar.dragTo(p) - topLine_) : setScrollX(bar.dragTo(p));
         return;
     }

@@ -511,37 +511,57 @@ int ListBox::itemAt(Point client) const {
 }
 
 // A press on either bar: arrows scroll by one entry (or a few pixels), the
-// track by a page, the thumb follows the mouse until released.
+// track by a page, both again and again while held; the thumb follows the
+// mouse until released.
 bool ListBox::scrollBarPress(Point p) {
     syncBars();
     for (ScrollBar* bar : {&vbar_, &hbar_}) {
+        if (!bar->rect().contains(p)) continue;
         ScrollBar::Action a = bar->press(p);
-        if (a == ScrollBar::Action::none) {
-            if (bar->rect().contains(p)) return true;
-            continue;
+        barHeld_ = bar == &vbar_ ? 1 : 2;
+        if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
+            applyBarAction(a);
+            setTimer(ScrollBar::kRepeatTimerId, ScrollBar::kRepeatDelayMs);
         }
-        bool vertical = bar == &vbar_;
-        if (a != ScrollBar::Action::thumb) {
-            int page = vertical ? std::max(1, visibleCount() - 1) : bar->page();
-            int to = bar->stepped(a, vertical ? 1 : 8, page);
-            vertical ? void(top_ = to) : setScrollX(to);
-        }
-        barHeld_ = vertical ? 1 : 2;
         desktop().setCapture(this);
         return true;
     }
     return false;
 }
 
+void ListBox::applyBarAction(ScrollBar::Action a) {
+    syncBars();
+    bool vertical = barHeld_ == 1;
+    ScrollBar& bar = vertical ? vbar_ : hbar_;
+    int to = bar.stepped(a, vertical ? 1 : 8, vertical ? std::max(1, visibleCount() - 1) : bar.page());
+    vertical ? void(top_ = to) : setScrollX(to);
+}
+
+void ListBox::releaseBars() {
+    if (!barHeld_) return;
+    killTimer(ScrollBar::kRepeatTimerId);
+    vbar_.release();
+    hbar_.release();
+    barHeld_ = 0;
+    if (desktop().capture() == this) desktop().releaseCapture();
+}
+
+void ListBox::onTimer(int timerId) {
+    if (timerId != ScrollBar::kRepeatTimerId) return;
+    if (!barHeld_) {
+        killTimer(timerId);
+        return;
+    }
+    syncBars();
+    ScrollBar::Action a = (barHeld_ == 1 ? vbar_ : hbar_).repeatAction();
+    if (a != ScrollBar::Action::none) applyBarAction(a);
+    setTimer(timerId, ScrollBar::kRepeatMs);
+}
+
 void ListBox::onSetFocus(Window*) { notifyParent(notify::listSetFocus); }
 
 void ListBox::onKillFocus(Window*) {
-    if (barHeld_) {
-        vbar_.release();
-        hbar_.release();
-        barHeld_ = 0;
-        if (desktop().capture() == this) desktop().releaseCapture();
-    }
+    releaseBars();
     notifyParent(notify::listKillFocus);
 }
 
@@ -586,6 +606,7 @@ void ListBox::onMouseMove(Point p, Modifiers) {
     if (barHeld_) {
         ScrollBar& bar = barHeld_ == 1 ? vbar_ : hbar_;
         syncBars();
+        bar.pointerAt(p);
         if (!bar.isDragging()) return;
         int to = bar.dragTo(p);
         barHeld_ == 1 ? void(top_ = std::clamp(to, 0, std::max(0, count() - visibleCount()))) : setScrollX(to);
@@ -601,10 +622,7 @@ void ListBox::onMouseMove(Point p, Modifiers) {
 
 void ListBox::onMouseUp(MouseButton, Point, Modifiers) {
     if (barHeld_) {
-        vbar_.release();
-        hbar_.release();
-        barHeld_ = 0;
-        if (desktop().capture() == this) desktop().releaseCapture();
+        releaseBars();
         return;
     }
     if (!tracking_) return;

@@ -60,6 +60,7 @@ ScrollBar::Action ScrollBar::press(Point p) {
     Action a = hitTest(p);
     if (a == Action::none && !rect_.contains(p)) return a;
     pressed_ = a;
+    pointer_ = p;
     if (a == Action::thumb) {
         Rect th = thumb();
         dragging_ = true;
@@ -83,6 +84,11 @@ int ScrollBar::dragTo(Point p) const {
 void ScrollBar::release() {
     dragging_ = false;
     pressed_ = Action::none;
+}
+
+ScrollBar::Action ScrollBar::repeatAction() const {
+    if (pressed_ == Action::none || pressed_ == Action::thumb) return Action::none;
+    return hitTest(pointer_) == pressed_ ? pressed_ : Action::none;
 }
 
 int ScrollBar::stepped(Action action, int line, int page) const {

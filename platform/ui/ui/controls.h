@@ -171,6 +171,8 @@ protected:
     bool onSetCursor(Window*) override;
     // The mouse wheel scrolls a multi-line edit; the caret stays.
     int64_t onMessage(const Message& message) override;
+    // A scroll-bar arrow or the track held down repeats.
+    void onTimer(int timerId) override;
 
 private:
     void eraseCharacter(bool forward);
@@ -188,6 +190,7 @@ private:
     int textWidth() const;
     void syncBars() const;
     bool scrollBarPress(Point p);
+    void applyBarAction(ScrollBar::Action action);
     void releaseBars();
     size_t limit_ = 0;
     int selStart_ = 0;
@@ -380,6 +383,8 @@ protected:
     void onMouseMove(Point, Modifiers) override;
     // The mouse wheel (msg::mouseWheel) scrolls.
     int64_t onMessage(const Message& message) override;
+    // A scroll-bar arrow or the track held down repeats.
+    void onTimer(int timerId) override;
 
 private:
     struct Layout {
@@ -393,6 +398,8 @@ private:
     void syncBars() const;
     void scrollIntoView();
     bool scrollBarPress(Point p);
+    void applyBarAction(ScrollBar::Action action);
+    void releaseBars();
     int top_ = 0;
     int scrollX_ = 0;
     bool tracking_ = false;  // a press inside the entries, until released

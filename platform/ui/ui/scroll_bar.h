@@ -8,6 +8,8 @@
 // from 0 to total - page.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/geometry.h"
 
 namespace ui {
@@ -59,6 +61,18 @@ public:
     // steps (at least one), clamped to the range.
     int stepped(Action action, int line, int page) const;
 
+    // Held down on an arrow or the track, a press repeats: first after
+    // kRepeatDelayMs, then every kRepeatMs. The owner runs a timer with
+    // kRepeatTimerId from the press to the release, tells the bar where the
+    // pointer moves, and on each tick applies `repeatAction`: the pressed
+    // action while the pointer stays on the pressed part (on the track,
+    // until the thumb reaches the pointer), else none.
+    static constexpr int kRepeatTimerId = 0x5CB0;
+    static constexpr uint64_t kRepeatDelayMs = 400;
+    static constexpr uint64_t kRepeatMs = 50;
+    void pointerAt(Point p) { pointer_ = p; }
+    Action repeatAction() const;
+
 private:
     int length() const { return isVertical() ? rect_.height() : rect_.width(); }
     int arrowLength() const;
@@ -69,6 +83,7 @@ private:
     int pos_ = 0;
     bool dragging_ = false;
     int grabOffset_ = 0;
+    Point pointer_{};
     Action pressed_ = Action::none;
 };
 

@@ -414,6 +414,42 @@ TEST_F(SpreadControl, ArrowsTrackThumbAndWheelScrollTheRowsAndKeysBringTheActive
     EXPECT_EQ(sheet().topRow(), 42 - 13 + 1);
 }
 
+TEST_F(SpreadControl, AnArrowOrTheTrackHeldDownRepeatsWhileThePointerStaysOnIt) {
+    sheet().setMaxRows(100);
+    const ui::ScrollBar& v = grid->verticalBar();
+    auto at = [&](ui::Point client) { return grid->clientToScreen(client); };
+    ui::Point arrow = v.forwardArrow().center();
+    auto& d = ui::desktop();
+    d.mouseInput(ui::MouseAction::down, ui::MouseButton::left, at(arrow), ui::noModifiers);
+    EXPECT_EQ(sheet().topRow(), 2) << "the press itself";
+    // clock advanced by, where the top row is then
+    driver.advanceClock(ui::ScrollBar::kRepeatDelayMs - 1);
+    EXPECT_EQ(sheet().topRow(), 2) << "not before the delay";
+    driver.advanceClock(1);
+    EXPECT_EQ(sheet().topRow(), 3);
+    driver.advanceClock(3 * ui::ScrollBar::kRepeatMs);
+    EXPECT_EQ(sheet().topRow(), 6);
+    // Off the arrow it pauses; back on it, it goes on.
+    d.mouseInput(ui::MouseAction::move, ui::MouseButton::left, at({100, 100}), ui::noModifiers);
+    driver.advanceClock(4 * ui::ScrollBar::kRepeatMs);
+    EXPECT_EQ(sheet().topRow(), 6);
+    d.mouseInput(ui::MouseAction::move, ui::MouseButton::left, at(arrow), ui::noModifiers);
+    driver.advanceClock(ui::ScrollBar::kRepeatMs);
+    EXPECT_EQ(sheet().topRow(), 7);
+    d.mouseInput(ui::MouseAction::up, ui::MouseButton::left, at(arrow), ui::noModifiers);
+    driver.advanceClock(10 * ui::ScrollBar::kRepeatMs);
+    EXPECT_EQ(sheet().topRow(), 7) << "released, it stops";
+    // The track pages until the thumb reaches the pointer, then stops.
+    ui::Point low{v.rect().center().x, v.rect().bottom - 20};
+    d.mouseInput(ui::MouseAction::down, ui::MouseButton::left, at(low), ui::noModifiers);
+    driver.advanceClock(ui::ScrollBar::kRepeatDelayMs + 40 * ui::ScrollBar::kRepeatMs);
+    int stopped = sheet().topRow();
+    EXPECT_GT(stopped, 7 + grid->visibleRows());
+    EXPECT_TRUE(grid->verticalBar().thumb().contains(low)) << "the thumb under the pointer";
+    d.mouseInput(ui::MouseAction::up, ui::MouseButton::left, at(low), ui::noModifiers);
+    EXPECT_EQ(ui::desktop().capture(), nullptr);
+}
+
 TEST_F(SpreadControl, ABarThatComesOrGoesTellsTheGridItsNewClientSize) {
     sheet().setBool(option::ScrollBarsWhenNeeded, true);
     ui::renderWindow(*grid);

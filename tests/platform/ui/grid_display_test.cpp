@@ -25,6 +25,18 @@ std::vector<int> numbersAfter(const std::string& line, const std::string& word, 
 
 ui::Color at(const ui::Bitmap& b, int x, int y) { return b.pixel(x, y); }
 
+// The log says what the window layer did; the screen shows it once the
+// display has drawn the next frame. Screenshots are taken until one shows
+// what `shows` looks for, at most for a few seconds; the last one is kept.
+template <class Check>
+bool screenShows(XServer& x, const fs::path& file, ui::Bitmap& shot, Check shows) {
+    for (auto until = Clock::now() + std::chrono::seconds(5);;) {
+        if (!x.screenshot(file, shot)) return false;
+        if (shows(shot) || Clock::now() > until) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEscapeCancels) {
     XServer x;
     if (!x.skipReason.empty()) GTEST_SKIP() << x.skipReason;
@@ -63,7 +75,8 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
     const int barX = gl + gw - 1 - 8, belowArrow = gt + 1 + 16 + 3;
     const ui::Color track = ui::Color::fromRgb(0xEAE8E3);
     ui::Bitmap before;
-    ASSERT_TRUE(x.screenshot(folder / "before.png", before));
+    ASSERT_TRUE(screenShows(x, folder / "before.png", before,
+                            [&](const ui::Bitmap& b) { return at(b, barX, belowArrow).rgb() != track.rgb(); }));
     EXPECT_NE(at(before, barX, belowArrow).rgb(), track.rgb()) << "the thumb at the top of the track";
 
     // Two notches down over the grid: three rows each.
@@ -78,7 +91,8 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
     ASSERT_FALSE(waitForLine(log, "grid top 7 left 1 ").empty()) << readAll(log);
     EXPECT_NE(readAll(log).find("mouseWheel 181 fpSpread70 -1"), std::string::npos);
     ui::Bitmap wheeled;
-    ASSERT_TRUE(x.screenshot(folder / "wheeled.png", wheeled));
+    ASSERT_TRUE(screenShows(x, folder / "wheeled.png", wheeled,
+                            [&](const ui::Bitmap& b) { return at(b, barX, belowArrow).rgb() == track.rgb(); }));
     EXPECT_EQ(at(wheeled, barX, belowArrow).rgb(), track.rgb()) << "the thumb moved down the track";
 
     // A click makes a cell active; the character typed then starts its editor
@@ -94,8 +108,12 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
     ASSERT_FALSE(original.empty());
     std::string prefix = "grid top 7 left 1 active 1 " + std::to_string(a[1]) + " edit ";
     Area inside{cell[0] + 3, cell[1] + 3, cell[2] - 6, cell[3] - 6};
+    // Shown once the active cell's heavy frame is drawn.
     ui::Bitmap idle;
-    ASSERT_TRUE(x.screenshot(folder / "clicked.png", idle));
+    ASSERT_TRUE(screenShows(x, folder / "clicked.png", idle, [&](const ui::Bitmap& b) {
+        return at(b, cell[0], cell[1] + cell[3] / 2).rgb() == 0x000000u;
+    }));
+    EXPECT_EQ(at(idle, cell[0], cell[1] + cell[3] / 2).rgb(), 0x000000u) << "the active cell is marked";
     int textBefore = darkPixels(idle, inside);
     EXPECT_GT(textBefore, 0) << "the cell shows its text " << original;
 
@@ -103,7 +121,8 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
     EXPECT_FALSE(waitForLine(log, prefix + "1 at").empty()) << readAll(log);
     EXPECT_NE(lastLine(log, prefix + "1 ").find(" text X"), std::string::npos) << readAll(log);
     ui::Bitmap typed;
-    ASSERT_TRUE(x.screenshot(folder / "typed.png", typed));
+    ASSERT_TRUE(screenShows(x, folder / "typed.png", typed,
+                            [&](const ui::Bitmap& b) { return darkPixels(b, inside) < textBefore; }));
     int textTyped = darkPixels(typed, inside);
     EXPECT_GT(textTyped, 0) << "the X and the caret";
     EXPECT_LT(textTyped, textBefore) << "the editor holds one character, not the cell's " << original;
@@ -115,7 +134,8 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
                                          std::to_string(cell[2]) + " " + std::to_string(cell[3]) + " text " + original);
     EXPECT_TRUE(lastLine(log, "result").empty()) << "the dialog is still open";
     ui::Bitmap cancelled;
-    ASSERT_TRUE(x.screenshot(folder / "cancelled.png", cancelled));
+    ASSERT_TRUE(screenShows(x, folder / "cancelled.png", cancelled,
+                            [&](const ui::Bitmap& b) { return darkPixels(b, inside) == textBefore; }));
     EXPECT_EQ(darkPixels(cancelled, inside), textBefore) << "the cell shows its text again";
 
     // Typed again and committed with Enter, the cell holds the new text.

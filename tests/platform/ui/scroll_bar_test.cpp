@@ -163,6 +163,26 @@ TEST(UiScrollBar, AListBoxThumbDragsAndItsHorizontalBarScrollsALongEntry) {
     EXPECT_GT(inkAtLeft(), 0) << "unscrolled, the entries' first letters show";
 }
 
+TEST(UiScrollBar, AListBoxArrowHeldDownRepeatsUntilReleased) {
+    Driver driver;
+    Controls c({{"ListBox", 0, Rect::fromSize(10, 10, 80, 60)}});
+    auto& list = c.at<ui::ListBox>(10);
+    for (int i = 0; i < 40; ++i) list.addString("Entry " + std::to_string(i));
+    Point arrow = list.clientToScreen(list.verticalBar().forwardArrow().center());
+    ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, arrow, ui::noModifiers);
+    EXPECT_EQ(list.topIndex(), 1);
+    driver.advanceClock(ScrollBar::kRepeatDelayMs + 2 * ScrollBar::kRepeatMs);
+    EXPECT_EQ(list.topIndex(), 4);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, arrow, ui::noModifiers);
+    driver.advanceClock(10 * ScrollBar::kRepeatMs);
+    EXPECT_EQ(list.topIndex(), 4);
+    // Held long enough, it stops at the last page.
+    ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, arrow, ui::noModifiers);
+    driver.advanceClock(ScrollBar::kRepeatDelayMs + 100 * ScrollBar::kRepeatMs);
+    EXPECT_EQ(list.topIndex(), list.count() - list.visibleCount());
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, arrow, ui::noModifiers);
+}
+
 TEST(UiScrollBar, AMultiLineEditShowsBothBarsAndTheirThumbsDrag) {
     Driver driver;
     Controls c({{"Edit", st::edit::multiLine | st::edit::wantReturn | st::vscroll | st::hscroll,
