@@ -412,6 +412,12 @@ TEST_F(SpreadControl, ArrowsTrackThumbAndWheelScrollTheRowsAndKeysBringTheActive
     EXPECT_LE(cell.bottom, grid->clientRect().bottom);
     EXPECT_EQ(grid->verticalBar().pos(), sheet().topRow() - 1);
     EXPECT_EQ(sheet().topRow(), 42 - 13 + 1);
+    // With Shift the wheel scrolls the columns.
+    int top = sheet().topRow(), left = sheet().leftCol();
+    ASSERT_TRUE(ui::desktop().wheelInput(grid->clientToScreen(ui::Point{100, 100}), -1, ui::withShift));
+    EXPECT_EQ(sheet().leftCol(), left + 3);
+    EXPECT_EQ(sheet().topRow(), top);
+    EXPECT_EQ(grid->horizontalBar().pos(), left + 2);
 }
 
 TEST_F(SpreadControl, AnArrowOrTheTrackHeldDownRepeatsWhileThePointerStaysOnIt) {
