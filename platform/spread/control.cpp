@@ -867,7 +867,6 @@ void GridWindow::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
         return;
     }
     const CellType type = sheet_.cellType(col, row);
-    const ui::WindowHandle self = handle();
     if (type.kind == CellKind::CheckBox) toggleCheckBox(col, row);
     else if (type.kind == CellKind::Button && isFree(col, row)) tell(notify::ButtonClicked);
     // The parent's answer may have run a modal loop (a button cell opens a

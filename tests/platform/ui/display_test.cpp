@@ -143,7 +143,7 @@ struct Started {
     }
 };
 
-// Starts an X server of 1024 x 768 pixels and a folder for the run; the
+// Starts an X server of 1280 x 1024 pixels and a folder for the run; the
 // display number, or empty when the server did not start.
 std::string startServer(const std::string& xvfb, Started& s, const std::string& name) {
     s.folder = fs::temp_directory_path() / ("ui_display_" + name + "_" + std::to_string(::getpid()));
@@ -151,7 +151,7 @@ std::string startServer(const std::string& xvfb, Started& s, const std::string& 
     // The server picks a free display number and writes it to the pipe.
     int fds[2];
     if (::pipe(fds) != 0) return {};
-    s.server = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+    s.server = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                      {}, fds[1]);
     ::close(fds[1]);
     std::string number;
@@ -285,7 +285,7 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     };
     ui::Bitmap before = screenshot();
     ASSERT_FALSE(before.isNull()) << "no screenshot";
-    EXPECT_EQ(before.width(), 1024) << "the display window fills the screen it fits";
+    EXPECT_EQ(before.width(), 1280) << "the display window fills the screen it fits";
 
     // Ctrl+Tab from the list switches the tab control to its second page,
     // whose text shows where the edits were.
@@ -353,9 +353,9 @@ TEST(UiDisplay, TheGalleryOnTheDisplayGetsRealClicksAndKeysOnTheRightControls) {
     // The display window made smaller: the desktop follows, and the lone
     // dialog is centred in it again.
     int width = frame[2] + 80, height = frame[3] + 50;
-    std::string centred = "frame " + std::to_string((800 - width) / 2) + " " + std::to_string((600 - height) / 2) +
+    std::string centred = "frame " + std::to_string((1100 - width) / 2) + " " + std::to_string((800 - height) / 2) +
                           " " + std::to_string(width) + " " + std::to_string(height);
-    ASSERT_EQ(run({xdotool, "search", "--name", "^Control Gallery$", "windowsize", "800", "600"}, env), 0);
+    ASSERT_EQ(run({xdotool, "search", "--name", "^Control Gallery$", "windowsize", "1100", "800"}, env), 0);
     for (auto until = Clock::now() + std::chrono::seconds(10); lastFrame() != centred && Clock::now() < until;)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(lastFrame(), centred) << readAll(log);
@@ -398,7 +398,7 @@ TEST(UiDisplay, TheSizeSettingFixesTheDisplayWindowsSize) {
     std::string number = startServer(xvfb, s, "size");
     if (number.empty()) GTEST_SKIP() << "the X server did not start here";
     std::map<std::string, std::string> env{
-        {"DISPLAY", ":" + number}, {"SDL_VIDEODRIVER", "x11"}, {"ARDOVAN_DISPLAY_SIZE", "800x600"}};
+        {"DISPLAY", ":" + number}, {"SDL_VIDEODRIVER", "x11"}, {"ARDOVAN_DISPLAY_SIZE", "1100x800"}};
     fs::path log = s.folder / "gallery.log";
     s.gallery = spawn({gallery, "--log", log.string()}, env);
     ASSERT_GT(s.gallery, 0);
@@ -411,8 +411,8 @@ TEST(UiDisplay, TheSizeSettingFixesTheDisplayWindowsSize) {
         }
         in >> frame[0] >> frame[1] >> frame[2] >> frame[3];
     }
-    EXPECT_EQ(frame[0], (800 - frame[2]) / 2);
-    EXPECT_EQ(frame[1], (600 - frame[3]) / 2);
+    EXPECT_EQ(frame[0], (1100 - frame[2]) / 2);
+    EXPECT_EQ(frame[1], (800 - frame[3]) / 2);
     fs::path geometry = s.folder / "geometry.txt";
     // xdotool prints the window's size; the shell is only there to keep it.
     std::string command = "'" + xdotool + "' search --name '^Control Gallery$' getwindowgeometry > '" +
@@ -420,7 +420,7 @@ TEST(UiDisplay, TheSizeSettingFixesTheDisplayWindowsSize) {
     bool sized = false;
     for (auto until = Clock::now() + std::chrono::seconds(10); !sized && Clock::now() < until;) {
         run({"/bin/sh", "-c", command}, env);
-        sized = readAll(geometry).find("Geometry: 800x600") != std::string::npos;
+        sized = readAll(geometry).find("Geometry: 1100x800") != std::string::npos;
         if (!sized) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(sized) << readAll(geometry);
