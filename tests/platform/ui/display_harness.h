@@ -107,6 +107,19 @@ inline std::string waitForLine(const fs::path& log, const std::string& prefix, i
     return {};
 }
 
+// Waits until the last line starting with `prefix` is `expected` (an
+// earlier line of the same prefix does not count); answers that last line.
+inline std::string waitForLastLine(const fs::path& log, const std::string& prefix, const std::string& expected,
+                                   int seconds = 10) {
+    auto end = Clock::now() + std::chrono::seconds(seconds);
+    std::string l = lastLine(log, prefix);
+    while (l != expected && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        l = lastLine(log, prefix);
+    }
+    return l;
+}
+
 // An X server of its own on a free display number. `skipReason` says why
 // a test cannot run here (no server or no xdotool), empty when it can.
 struct XServer {

@@ -129,9 +129,10 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
 
     // Escape cancels the edit only: the cell keeps its text, the dialog stays.
     ASSERT_EQ(x.xdo({"key", "Escape"}), 0);
-    EXPECT_FALSE(waitForLine(log, prefix + "0 at").empty()) << readAll(log);
-    EXPECT_EQ(lastLine(log, prefix), prefix + "0 at " + std::to_string(cell[0]) + " " + std::to_string(cell[1]) + " " +
-                                         std::to_string(cell[2]) + " " + std::to_string(cell[3]) + " text " + original);
+    // The line before typing looked the same: wait for the last one to be it.
+    const std::string cancelledLine = prefix + "0 at " + std::to_string(cell[0]) + " " + std::to_string(cell[1]) + " " +
+                                      std::to_string(cell[2]) + " " + std::to_string(cell[3]) + " text " + original;
+    EXPECT_EQ(waitForLastLine(log, prefix, cancelledLine), cancelledLine) << readAll(log);
     EXPECT_TRUE(lastLine(log, "result").empty()) << "the dialog is still open";
     ui::Bitmap cancelled;
     ASSERT_TRUE(screenShows(x, folder / "cancelled.png", cancelled,
