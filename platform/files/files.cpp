@@ -257,6 +257,44 @@ std::string toSystem(std::string_view nativePath) {
     return out;
 }
 
+std::string finalPath(std::string_view systemPath) {
+    std::string native = toNative(systemPath);
+    if (native.empty()) return {};
+    if (native[0] != '/') {
+        std::error_code ec;
+        std::string cwd = std::filesystem::current_path(ec).string();
+        if (ec || cwd.empty()) return {};
+        native = cwd + "/" + native;
+    }
+    std::string existing = stripTrailingSlashes(native);
+    std::string rest;  // the missing parts, each with its leading "/"
+    for (;;) {
+        if (char* real = ::realpath(existing.c_str(), nullptr)) {
+            std::string out(real);
+            std::free(real);
+            if (out == "/" && !rest.empty()) out.clear();
+            return out + rest;
+        }
+        if (errno != ENOENT && errno != ENOTDIR) return {};
+        // The entry is there but leads nowhere: a dangling link.
+        if (entryExists(existing)) return {};
+        size_t slash = existing.rfind('/');
+        if (slash == std::string::npos) return {};
+        std::string part = existing.substr(slash + 1);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") rest = "/" + part + rest;
+        existing = slash == 0 ? std::string("/") : existing.substr(0, slash);
+    }
+}
+
+bool isInside(std::string_view systemPath, std::string_view systemFolder) {
+    std::string path = finalPath(systemPath);
+    std::string folder = finalPath(systemFolder);
+    if (path.empty() || folder.empty()) return false;
+    if (folder.back() != '/') folder += '/';
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
 // --- Whole files ------------------------------------------------------------
 
 bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes) {

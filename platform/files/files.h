@@ -56,6 +56,17 @@ void setDriveRoot(std::string nativeFolder);
 // The native drive root, without a trailing "/".
 std::string driveRoot();
 
+// What a system path finally names on the machine: its native path with
+// every symbolic link followed (realpath), the parts that do not exist yet
+// appended as written. "" when the path cannot be mapped, when a link leads
+// nowhere or in a loop, or when a part after a missing one is "..".
+std::string finalPath(std::string_view systemPath);
+// Whether what `systemPath` finally names lies below what `systemFolder`
+// finally names (the folder itself is not below itself). Links on the way
+// count where they lead, so a link inside the folder that points out of it
+// is outside.
+bool isInside(std::string_view systemPath, std::string_view systemFolder);
+
 // --- Whole files ------------------------------------------------------------
 
 // Reads the whole file into `bytes`. False (and `bytes` untouched) when the

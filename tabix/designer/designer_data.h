@@ -41,6 +41,10 @@ enum Kry_TabMsgHandle : int {
     kTabBeforeFirst = 3,  // Shift+Tab on the first control
 };
 
+// The most controls a template file may hold. A file that counts more is
+// damaged: it is not read at all.
+inline constexpr int kMaxTemplateControls = 100000;
+
 // The id of the flex/fix buttons' icon among this module's icons.
 inline constexpr int kFlexIconId = 239;
 
@@ -54,13 +58,17 @@ public:
     virtual ~Kry_DlgDesignerData();
 
     // === Model: files =========================================================
-    // False for a missing file and for a path that is not below the root
-    // (then nothing changes). Otherwise the controls are replaced by the
-    // file's (fresh resource ids); with `loadPicture` the picture beside it is
-    // attached. Drawn windows stay: callers remove them first.
+    // False for a missing file, for a path that is not below the root (by
+    // name or, through a link, by what it names) and for a file that counts
+    // more than kMaxTemplateControls controls; then nothing changes.
+    // Otherwise the controls are replaced by the file's: all "nrOfControls"
+    // of them at their indexes, each from its defaults and the keys the file
+    // has for it, with fresh resource ids; with `loadPicture` the picture
+    // beside it is attached. Drawn windows stay: callers remove them first.
     bool readFromFile(const Kry_String& path, bool loadPicture);
-    // Writes nothing for a path outside the root. Carries the picture of the
-    // previous name along and takes the on-screen geometry first.
+    // Writes nothing for a path outside the root (by name or by what it
+    // names). Carries the picture of the previous name along (both inside
+    // the root) and takes the on-screen geometry first.
     void writeToFile(const Kry_String& path);
     // The name of a path below the root (relative, without extension), after
     // its "." and ".." parts are resolved; false and `name` untouched else.

@@ -2,6 +2,7 @@
 // pixel accessors and the keyboard tab order.
 #include "tabix/designer/designer_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,21 +49,27 @@ bool Kry_DlgDesignerData::readFromFile(const Kry_String& path, bool loadPicture)
     Kry_String resolved;
     if (!resolveTemplatePath(path, resolved) || !files::isFile(resolved.str())) return false;
     Kry_String newName;
-    if (!getNameFromFile(resolved, newName)) return false;
-    name = newName;
+    if (!getNameFromFile(resolved, newName) || !templatePathInsideRoot(resolved, getDesignerRootFolder()))
+        return false;
 
     Kry_PropertiesList list;
     int count = 0;
     if (list.readFromFile(resolved) == Acad::eOk) list.getProperty("nrOfControls", count);
-    // Each control needs at least one entry of its own, so a file can hold no
-    // more controls than it has entries; a larger count is not believed.
-    if (count > list.length()) count = list.length();
+    // A count beyond any page is a damaged file: refused whole, so that a
+    // later save cannot write a cut-down template over it.
+    if (count > kMaxTemplateControls) return false;
+    name = newName;
     controls.clear();
+    controls.reserve(size_t(std::max(count, 0)));
+    // Every control of the count, each from its defaults and the keys the
+    // file has for it, at its own index. Fresh ids in order: what append
+    // hands out when the template starts empty.
     for (int i = 0; i < count; ++i) {
-        if (!templateFileHasControl(list, i)) continue;
-        Kry_DesignerControl control;
+        controls.emplace_back();
+        Kry_DesignerControl& control = controls.back();
         control.getFromPropList(list, i);
-        append(control);
+        const long long id = (long long)firstResourceId + i;
+        control.resourceId = id <= lastResourceId ? int(id) : 0;
     }
     if (loadPicture) attachBitmap(changeExtension(resolved, "bmp"));
     return true;
@@ -70,18 +77,21 @@ bool Kry_DlgDesignerData::readFromFile(const Kry_String& path, bool loadPicture)
 
 void Kry_DlgDesignerData::writeToFile(const Kry_String& path) {
     Kry_String resolved, newName;
-    if (!resolveTemplatePath(path, resolved) || !getNameFromFile(resolved, newName)) return;
+    Kry_String root = getDesignerRootFolder();
+    if (!resolveTemplatePath(path, resolved) || !getNameFromFile(resolved, newName) ||
+        !templatePathInsideRoot(resolved, root))
+        return;
     Kry_String previous = name;
     name = newName;
     // A sub-folder below the root is made on the way.
     ObjectExportCreateDirectory(getPath(resolved));
     // Saving under a new name carries the picture along.
-    Kry_String root = getDesignerRootFolder();
     Kry_String target = changeExtension(resolved, "bmp");
     if (!previous.isEmpty()) {
         Kry_String source = root + previous + ".bmp";
         Kry_String sourceResolved;
-        if (resolveTemplatePath(source, sourceResolved) && !sourceResolved.equal(target, false))
+        if (resolveTemplatePath(source, sourceResolved) && !sourceResolved.equal(target, false) &&
+            templatePathInsideRoot(sourceResolved, root) && templatePathInsideRoot(target, root))
             files::copyFile(sourceResolved.str(), target.str());
     }
     getSizeFromAllControls();
@@ -92,9 +102,9 @@ void Kry_DlgDesignerData::writeToFile(const Kry_String& path) {
 }
 
 void Kry_DlgDesignerData::attachBitmap(const Kry_String& picturePath) {
-    Kry_String resolved, relative;
-    if (!resolveTemplatePath(picturePath, resolved) ||
-        !templatePathBelowRoot(resolved, getDesignerRootFolder(), relative) || !files::isFile(resolved.str()))
+    Kry_String resolved;
+    if (!resolveTemplatePath(picturePath, resolved) || !templatePathInsideRoot(resolved, getDesignerRootFolder()) ||
+        !files::isFile(resolved.str()))
         return;
     imageWidth = 0;
     imageHeight = 0;
@@ -115,22 +125,22 @@ void Kry_DlgDesignerData::attachBitmap(const Kry_String& picturePath) {
 // --- Controls -----------------------------------------------------------------------
 
 int Kry_DlgDesignerData::append(const Kry_DesignerControl& control) {
-    std::vector<int> used;
-    used.reserve(controls.size());
-    for (const Kry_DesignerControl& c : controls) used.push_back(c.resourceId);
+    // The first free id lies within count + 1 candidates, however wide the
+    // range: mark the used ones among them, then take the first unmarked.
     int id = 0;
-    // The first free id lies within count + 1 candidates, however wide the range.
-    for (long long candidate = firstResourceId; candidate <= lastResourceId; ++candidate) {
-        bool taken = false;
-        for (int u : used)
-            if (u == candidate) {
-                taken = true;
+    if (firstResourceId <= lastResourceId) {
+        const long long span = std::min<long long>((long long)lastResourceId - firstResourceId + 1,
+                                                   (long long)controls.size() + 1);
+        std::vector<bool> used(size_t(span), false);
+        for (const Kry_DesignerControl& c : controls) {
+            const long long k = (long long)c.resourceId - firstResourceId;
+            if (k >= 0 && k < span) used[size_t(k)] = true;
+        }
+        for (long long k = 0; k < span; ++k)
+            if (!used[size_t(k)]) {
+                id = int(firstResourceId + k);
                 break;
             }
-        if (!taken) {
-            id = int(candidate);
-            break;
-        }
     }
     controls.push_back(control);
     controls.back().resourceId = id;

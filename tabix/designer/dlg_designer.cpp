@@ -6,7 +6,9 @@
 #include "platform/files/files.h"
 #include "tabix/corelib/modal_owner.h"
 #include "tabix/corelib/module_resources.h"
+#include "platform/cad/command_line.h"
 #include "tabix/designer/design_surface.h"
+#include "tabix/designer/template_paths.h"
 #include "tabix/grid/dialog_buttons.h"
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
@@ -70,7 +72,8 @@ Kry_String DlgDesigner::currentFolder() const {
 
 void DlgDesigner::openFile(const Kry_String& path) {
     templateData.removeAllDrawnCtrls();
-    templateData.readFromFile(path, true);
+    if (!templateData.readFromFile(path, true))
+        acutPrintf("*Error* The template %s could not be read; the designer keeps the one it had.\n", path.c_str());
     templateData.redrawAllControls();
     templateData.updatePropsOfCurSel();
     modified = false;
@@ -124,7 +127,10 @@ void DlgDesigner::onCommandPicture() {
     if (!DlgOpenSave(true, "bmp", dialString(839) + " (*.bmp)", dialString(841), chosen, this)) return;
     if (templateData.name.isEmpty() && !onCommandSaveAs()) return;
     Kry_String target = getDesignerRootFolder() + templateData.name + ".bmp";
-    if (!files::toNative(chosen.str()).empty() && files::toNative(chosen.str()) != files::toNative(target.str()))
+    // The copy goes only where the template lives: never through a link
+    // out of the root.
+    if (!templatePathInsideRoot(target, getDesignerRootFolder())) return;
+    if (!files::toNative(chosen.str()).empty() && files::finalPath(chosen.str()) != files::finalPath(target.str()))
         files::copyFile(chosen.str(), target.str());
     templateData.attachBitmap(target);
     modified = true;

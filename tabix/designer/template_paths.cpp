@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
+
 bool resolveTemplatePath(const Kry_String& path, Kry_String& resolved) {
     const std::string& p = path.str();
     std::string prefix;
@@ -18,6 +20,10 @@ bool resolveTemplatePath(const Kry_String& path, Kry_String& resolved) {
         if (end == std::string::npos) end = p.size();
         std::string part = p.substr(i, end - i);
         trailing = end < p.size() && end + 1 == p.size();
+        // The system drops trailing dots and blanks of a name: "a.txt." and
+        // "a.txt " are the file "a.txt".
+        if (part != "." && part != "..")
+            while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
         if (part == "..") {
             // A drive ("C:") or nothing at all cannot be climbed out of.
             if (parts.empty() || (parts.size() == 1 && parts[0].size() == 2 && parts[0][1] == ':')) return false;
@@ -46,10 +52,9 @@ bool templatePathBelowRoot(const Kry_String& path, const Kry_String& root, Kry_S
     return true;
 }
 
-bool templateFileHasControl(const Kry_PropertiesList& list, int index) {
-    static const char* const keys[] = {"type", "topLeftX", "topLeftY", "bottomRightX",
-                                       "bottomRightY", "contents", "comboList"};
-    for (const char* k : keys)
-        if (list.hasProperty(append(Kry_String(k), index))) return true;
-    return false;
+bool templatePathInsideRoot(const Kry_String& path, const Kry_String& root) {
+    Kry_String p, r, relative;
+    if (!resolveTemplatePath(path, p) || !resolveTemplatePath(root, r) || !templatePathBelowRoot(p, r, relative))
+        return false;
+    return files::isInside(p.str(), r.str());
 }

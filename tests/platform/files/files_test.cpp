@@ -308,3 +308,40 @@ TEST(FilesExecutable, RunningProgramIsFoundAsASystemPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Links count where they lead: a folder or file link inside a folder that
+// points out of it is outside; one that stays inside is inside.
+TEST_F(FilesTest, InsideGoesByWhatAPathFinallyNames) {
+    put(root + "/c/lib/in/a.txt", "a");
+    put(root + "/c/outside/secret.txt", "s");
+    fs::create_directory_symlink(root + "/c/outside", root + "/c/lib/in/away");
+    fs::create_symlink(root + "/c/outside/secret.txt", root + "/c/lib/in/secret.txt");
+    fs::create_symlink(root + "/c/lib/in/a.txt", root + "/c/lib/in/b.txt");
+    fs::create_symlink(root + "/c/nothing", root + "/c/lib/in/dangling.txt");
+    const std::string real = files::finalPath("C:\\");
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(files::finalPath("C:\\lib\\in\\away\\secret.txt"), real + "/outside/secret.txt");
+    EXPECT_EQ(files::finalPath("C:\\lib\\in\\away\\new\\x.txt"), real + "/outside/new/x.txt");
+    EXPECT_EQ(files::finalPath("C:\\lib\\in\\dangling.txt"), "");
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"C:\\lib\\in\\a.txt", true},
+        {"C:\\LIB\\In\\A.TXT", true},             // names without case, as the system's are
+        {"C:\\lib\\in\\b.txt", true},             // a link that stays inside
+        {"C:\\lib\\in\\new\\n.txt", true},        // not there yet
+        {"C:\\lib\\in\\away\\secret.txt", false}, // through a folder link
+        {"C:\\lib\\in\\away\\new.txt", false},    // a new file through it
+        {"C:\\lib\\in\\secret.txt", false},       // a file link
+        {"C:\\lib\\in\\dangling.txt", false},
+        {"C:\\lib\\in\\", false},                 // the folder itself
+        {"C:\\lib\\inner.txt", false},            // a name that only starts alike
+        {"C:\\lib\\in\\nothing\\..\\..\\x.txt", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::isInside(c.path, "C:\\lib\\in\\"), c.inside) << c.path;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "designer_fixture.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "tabix/designer/designer_data.h"
 
@@ -155,6 +156,104 @@ TEST_F(Model, NothingOutsideTheRootIsReadOrWritten) {
     EXPECT_FALSE(data.getNameFromFile(root, n));
 }
 
+// A link below the root counts where it leads: a folder or file link that
+// points out of the root is neither read, nor written through, nor a source
+// or target of the picture copy; links that stay inside work as files do.
+TEST_F(Model, LinksThatLeadOutOfTheRootAreRefused) {
+    namespace fs = std::filesystem;
+    const std::string outside = "C:\\outside\\";
+    putTemplate(outside + "t.txt", {{2, 0, 0, 1, 1, "Foreign", ""}});
+    putPicture(outside + "t.bmp", 30, 20);
+    putTemplate(root + "inside.txt", {{2, 0, 0, 0.5, 0.5, "Kept", ""}});
+    putPicture(root + "inside.bmp", 40, 10);
+    fs::create_directory_symlink(native(outside), native(root + "away"));
+    fs::create_symlink(native(outside + "t.txt"), native(root + "link.txt"));
+    fs::create_symlink(native(outside + "t.bmp"), native(root + "inside2.bmp"));
+    fs::create_symlink(native(root + "inside.txt"), native(root + "alias.txt"));
+
+    for (const std::string& path : {root + "away\\t.txt", root + "link.txt"}) {
+        SCOPED_TRACE(path);
+        Kry_DlgDesignerData data;
+        ASSERT_TRUE(data.readFromFile(root + "inside.txt", true));
+        EXPECT_FALSE(data.readFromFile(path, false));
+        EXPECT_EQ(data.name.str(), "inside");
+        ASSERT_EQ(data.getNrControls(), 1);
+        EXPECT_EQ(data.getControl(0)->contents.str(), "Kept");
+    }
+    const std::string foreign = slurp(outside + "t.txt");
+    {
+        Kry_DlgDesignerData data;
+        ASSERT_TRUE(data.readFromFile(root + "inside.txt", true));
+        data.writeToFile(root + "away\\t.txt");
+        data.writeToFile(root + "away\\new\\n.txt");
+        EXPECT_EQ(slurp(outside + "t.txt"), foreign) << "written through a folder link";
+        EXPECT_FALSE(files::exists(outside + "new")) << "a folder made through a link";
+        EXPECT_EQ(data.name.str(), "inside");
+    }
+    {
+        // A picture link out of the root is not attached, no copy reads it,
+        // and none writes over a link that leads out.
+        Kry_DlgDesignerData data;
+        putTemplate(root + "inside2.txt", {{2, 0, 0, 0.5, 0.5, "Two", ""}});
+        ASSERT_TRUE(data.readFromFile(root + "inside2.txt", true));
+        EXPECT_TRUE(data.picture.isNull());
+        EXPECT_EQ(data.imageWidth, 0);
+        data.writeToFile(root + "third.txt");
+        EXPECT_TRUE(exists(root + "third.txt"));
+        EXPECT_FALSE(exists(root + "third.bmp")) << "copied from outside the root";
+
+        const std::string picture = slurp(outside + "t.bmp");
+        fs::create_symlink(native(outside + "t.bmp"), native(root + "fourth.bmp"));
+        ASSERT_TRUE(data.readFromFile(root + "inside.txt", true));
+        data.writeToFile(root + "fourth.txt");
+        EXPECT_EQ(slurp(outside + "t.bmp"), picture);
+        EXPECT_TRUE(fs::is_symlink(native(root + "fourth.bmp")));
+    }
+    {
+        // A link that stays inside reads as the file.
+        Kry_DlgDesignerData data;
+        ASSERT_TRUE(data.readFromFile(root + "alias.txt", true));
+        EXPECT_EQ(data.name.str(), "alias");
+        ASSERT_EQ(data.getNrControls(), 1);
+        EXPECT_EQ(data.getControl(0)->contents.str(), "Kept");
+    }
+}
+
+// The system drops trailing dots and blanks of every name: a chosen name
+// "y3.txt." or "y4.txt " is the file y3.txt or y4.txt, and the save that
+// follows goes to the same file.
+TEST_F(Model, TrailingDotsAndBlanksOfNamesAreDropped) {
+    const struct {
+        std::string chosen, name, file;
+    } cases[] = {
+        {"y3.txt.", "y3", "y3.txt"},
+        {"y4.txt ", "y4", "y4.txt"},
+        {"y5.txt. .", "y5", "y5.txt"},
+        {"sub. \\y6.txt", "sub\\y6", "sub\\y6.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        Kry_DlgDesignerData data;
+        Kry_DesignerControl one;
+        one.contents = "One";
+        data.append(one);
+        data.writeToFile(root + c.chosen);
+        EXPECT_EQ(data.name.str(), c.name);
+        ASSERT_TRUE(exists(root + c.file));
+        for (const std::string& f : files::findFiles(root, "*", true)) {
+            const char last = f.back();
+            EXPECT_TRUE(last != '.' && last != ' ') << "a file named with its trailing dot or blank: " << f;
+        }
+        // The save prompt writes root + name + ".txt": the same file.
+        data.getControlWrite(0)->contents = "Two";
+        data.writeToFile(root + data.name.str() + ".txt");
+        Kry_DlgDesignerData back;
+        ASSERT_TRUE(back.readFromFile(root + c.chosen, false));
+        EXPECT_EQ(back.name.str(), c.name);
+        EXPECT_EQ(back.getControl(0)->contents.str(), "Two");
+    }
+}
+
 // Names below the root: sub-folders kept, "." and ".." resolved, and the
 // root compared without letter case, as the suite's file names are.
 TEST_F(Model, NamesAreRelativeToTheRootWithoutExtension) {
@@ -193,18 +292,69 @@ TEST_F(Model, DamagedFileGivesATemplateWithoutControls) {
     EXPECT_EQ(data.getNrControls(), 0);
 }
 
-// A count far beyond what the file holds gives only the controls that are
-// there, at once and without a huge allocation.
-TEST_F(Model, ACountBeyondTheFileGivesOnlyTheControlsItHolds) {
-    putText(root + "liar.txt",
-            "KRYPROPS 1\r\ni nrOfControls=2000000000\r\ni type0=2\r\ns contents0=Width\r\n"
-            "s contents5=Gap\r\n");
+// The file's count says how many controls the template has: a control with
+// no key of its own is a control with its defaults, at its own index, and
+// the next save writes the same count again.
+TEST_F(Model, EveryCountedControlIsBuiltAtItsIndexEvenWithoutKeys) {
+    putText(root + "gaps.txt",
+            "KRYPROPS 1\r\ni nrOfControls=8\r\ni type0=2\r\ns contents0=Width\r\n"
+            "i type2=3\r\ns contents2=Gap\r\nd topLeftX2=0.5\r\n");
     Kry_DlgDesignerData data;
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(data.readFromFile(root + "liar.txt", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    ASSERT_EQ(data.getNrControls(), 1);
+    data.firstResourceId = 33000;
+    data.lastResourceId = 33099;
+    ASSERT_TRUE(data.readFromFile(root + "gaps.txt", false));
+    ASSERT_EQ(data.getNrControls(), 8);
     EXPECT_EQ(data.getControl(0)->contents.str(), "Width");
+    EXPECT_EQ(data.getControl(1)->type, 0);
+    EXPECT_TRUE(data.getControl(1)->contents.isEmpty());
+    EXPECT_EQ(data.getControl(2)->contents.str(), "Gap");
+    EXPECT_EQ(data.getControl(2)->type, 3);
+    EXPECT_EQ(data.getControl(2)->topLeftX, 0.5);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(data.getControl(i)->resourceId, 33000 + i) << i;
+    EXPECT_EQ(data.append(Kry_DesignerControl()), 33008);
+
+    data.removeControl(8);
+    data.writeToFile(root + "gaps.txt");
+    Kry_PropertiesList back;
+    ASSERT_EQ(back.readFromFile(root + "gaps.txt"), Acad::eOk);
+    int count = 0;
+    ASSERT_EQ(back.getProperty("nrOfControls", count), Acad::eOk);
+    EXPECT_EQ(count, 8);
+    Kry_String contents;
+    ASSERT_EQ(back.getProperty("contents2", contents), Acad::eOk);
+    EXPECT_EQ(contents.str(), "Gap");
+}
+
+// Counts up to the limit are built in full; a larger one (or one that
+// cannot be a count) refuses the file and leaves the template as it was.
+TEST_F(Model, ACountAboveTheLimitRefusesTheFile) {
+    const struct {
+        long long count;
+        bool read;
+        int controls;
+    } cases[] = {
+        {-3, true, 0},
+        {0, true, 0},
+        {kMaxTemplateControls, true, kMaxTemplateControls},
+        {kMaxTemplateControls + 1, false, 1},
+        {2000000000, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        putText(root + "counted.txt", "KRYPROPS 1\r\ni nrOfControls=" + std::to_string(c.count) +
+                                          "\r\ni type0=2\r\ns contents0=Width\r\n");
+        Kry_DlgDesignerData data;
+        data.name = "before";
+        Kry_DesignerControl kept;
+        kept.contents = "Kept";
+        data.append(kept);
+        EXPECT_EQ(data.readFromFile(root + "counted.txt", false), c.read);
+        EXPECT_EQ(data.name.str(), c.read ? "counted" : "before");
+        ASSERT_EQ(data.getNrControls(), c.controls);
+        if (c.controls > 0) {
+            EXPECT_EQ(data.getControl(0)->contents.str(), c.read ? "Width" : "Kept");
+        }
+    }
 }
 
 TEST_F(Model, PictureBesideTheTemplateIsLoadedWithWhiteTransparent) {
