@@ -1,8 +1,13 @@
 // Reading and drawing a 100-control template, and listing 1 000 templates,
 // each against the raw read of the same files in the same run. The ratio
 // counter says how many raw reads one designer operation costs.
+//
+// Reading templates of 800, 8 000 and 80 000 controls (no picture) against
+// the raw read of the same file: a linear read keeps the ratio flat across
+// the sizes, and "per_control" shows the time of one control.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +46,20 @@ struct Library {
             props.setProperty(append("comboList", i), "G;a;b;c");
         }
         props.writeToFile(root + "hundred.txt");
+        for (int n : {800, 8000, 80000}) {
+            Kry_PropertiesList big;
+            big.setProperty("nrOfControls", n);
+            for (int i = 0; i < n; ++i) {
+                big.setProperty(append("type", i), i % 31);
+                big.setProperty(append("topLeftX", i), (i % 100) * 0.01);
+                big.setProperty(append("topLeftY", i), (i / 100 % 100) * 0.01);
+                big.setProperty(append("bottomRightX", i), (i % 100) * 0.01 + 0.008);
+                big.setProperty(append("bottomRightY", i), (i / 100 % 100) * 0.01 + 0.005);
+                big.setProperty(append("contents", i), append("Value", i));
+                big.setProperty(append("comboList", i), "G;a;b;c");
+            }
+            big.writeToFile(root + "size" + std::to_string(n) + ".txt");
+        }
         ui::saveBitmapFile(ui::Bitmap(800, 600, ui::Color::fromRgb(0xFFFFFF)), root + "hundred.bmp");
         for (int i = 0; i < 1000; ++i)
             files::writeFile(root + "many\\" + (i % 2 ? "odd\\" : "") + "t" + std::to_string(i) + ".txt", "KRYPROPS 1\r\n");
@@ -70,6 +89,50 @@ void BM_RawReadTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawReadTemplate)->Unit(benchmark::kMicrosecond);
+
+// The raw read of one sized template, and the designer's read of it. The
+// ratio is taken against the raw read measured just before in this run.
+double gRawSeconds[3] = {0, 0, 0};
+
+int sizeIndex(int64_t n) { return n == 800 ? 0 : n == 8000 ? 1 : 2; }
+
+void BM_RawReadSized(benchmark::State& state) {
+    Library& lib = library();
+    const std::string path = lib.root + "size" + std::to_string(state.range(0)) + ".txt";
+    auto start = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        std::string bytes;
+        files::readFile(path, bytes);
+        benchmark::DoNotOptimize(bytes.size());
+        ++runs;
+    }
+    gRawSeconds[sizeIndex(state.range(0))] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(runs);
+}
+BENCHMARK(BM_RawReadSized)->Arg(800)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSizedTemplate(benchmark::State& state) {
+    Library& lib = library();
+    const std::string path = lib.root + "size" + std::to_string(state.range(0)) + ".txt";
+    auto start = std::chrono::steady_clock::now();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        Kry_DlgDesignerData data;
+        data.firstResourceId = 33000;
+        data.lastResourceId = 33099;
+        if (!data.readFromFile(path, false) || data.getNrControls() != state.range(0))
+            state.SkipWithError("template not read whole");
+        benchmark::DoNotOptimize(data.getNrControls());
+        ++runs;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(runs);
+    const double raw = gRawSeconds[sizeIndex(state.range(0))];
+    if (raw > 0) state.counters["ratio"] = seconds / raw;
+    state.counters["per_control_us"] = seconds * 1e6 / double(state.range(0));
+}
+BENCHMARK(BM_ReadSizedTemplate)->Arg(800)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 class Page : public ui::Dialog {};
 

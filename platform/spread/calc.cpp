@@ -135,9 +135,67 @@ void Sheet::adjustFormulas(bool rows, int at, int count, bool insert) {
 
 // ---- Dependents -------------------------------------------------------------------------
 
+bool Sheet::unreadReferences(const Program& program, std::vector<std::uint8_t>& unread) const {
+    bool any = false;
+    for (const Token& t : program.code)
+        if (t.op == Op::Call && t.function < 0) {
+            const CustomEntry* e = findCustom(program.texts[t.index]);
+            if (e && e->readsCaller) any = true;
+        }
+    if (!any) return false;
+    // Replays the stack of the program: each entry remembers the Ref or Range
+    // token that pushed it, or -1 for a computed value.
+    unread.assign(program.code.size(), 0);
+    std::vector<std::int64_t> stack;
+    any = false;
+    for (std::size_t i = 0; i < program.code.size(); ++i) {
+        const Token& t = program.code[i];
+        switch (t.op) {
+            case Op::Ref: case Op::Range: stack.push_back(static_cast<std::int64_t>(i)); break;
+            case Op::Number: case Op::Text: case Op::Bool: case Op::Error: case Op::Missing: stack.push_back(-1); break;
+            case Op::Paren: break;
+            case Op::Neg: case Op::Plus: case Op::Percent:
+                if (stack.empty()) return any;
+                stack.back() = -1;
+                break;
+            case Op::Call: {
+                if (stack.size() < t.argc) return any;
+                const std::size_t first = stack.size() - t.argc;
+                const CustomEntry* e = t.function < 0 ? findCustom(program.texts[t.index]) : nullptr;
+                if (e && e->readsCaller)
+                    for (int a = 0; a < t.argc; ++a) {
+                        const std::int64_t from = stack[first + static_cast<std::size_t>(a)];
+                        if (from < 0) continue;
+                        const Token& arg = program.code[static_cast<std::size_t>(from)];
+                        // A bare reference reaches the function unevaluated only
+                        // with PassReferences; a range always does.
+                        const bool passed = arg.op == Op::Range || (e->flags & PassReferences);
+                        if (passed && !e->readsCaller(t.argc, a)) {
+                            unread[static_cast<std::size_t>(from)] = 1;
+                            any = true;
+                        }
+                    }
+                stack.resize(first);
+                stack.push_back(-1);
+                break;
+            }
+            default:
+                if (stack.size() < 2) return any;
+                stack.pop_back();
+                stack.back() = -1;
+                break;
+        }
+    }
+    return any;
+}
+
 void Sheet::addDependents(std::uint32_t id) {
     const FormulaSlot& s = slots_[id];
-    for (const Token& t : s.program.code) {
+    std::vector<std::uint8_t> unread;
+    const bool skip = unreadReferences(s.program, unread);
+    for (std::size_t i = 0; i < s.program.code.size(); ++i) {
+        const Token& t = s.program.code[i];
+        if (skip && unread[i]) continue;
         if (t.op == Op::Ref) {
             cellDependents_[cellKey(t.c1, t.r1)].push_back(Dependent{id, s.generation});
         } else if (t.op == Op::Range) {
@@ -156,7 +214,11 @@ void Sheet::rebuildDependents() {
 }
 
 void Sheet::precedents(const FormulaSlot& slot, std::vector<std::uint32_t>& out) const {
-    for (const Token& t : slot.program.code) {
+    std::vector<std::uint8_t> unread;
+    const bool skip = unreadReferences(slot.program, unread);
+    for (std::size_t i = 0; i < slot.program.code.size(); ++i) {
+        const Token& t = slot.program.code[i];
+        if (skip && unread[i]) continue;
         if (t.op == Op::Ref) {
             const Cell* c = findCell(t.c1, t.r1);
             if (c && c->formula) out.push_back(c->formula - 1);

@@ -153,4 +153,12 @@ enum CustomFlags : int {
 using CustomFunction =
     std::function<bool(Sheet& sheet, ValueRecord& result, std::span<const ValueRecord> args)>;
 
+// Whether a function reads argument `argIndex` (from 0) of a call with
+// `argCount` arguments in the calling grid, when that argument is a bare
+// reference or range it receives unevaluated. One it does not read there (a
+// cell of another grid it names, a target it writes) is no precedent of the
+// formula: it neither orders the evaluation nor makes a cycle. Without one,
+// every reference argument is read.
+using ReferenceUse = std::function<bool(int argCount, int argIndex)>;
+
 }  // namespace spread

@@ -981,23 +981,31 @@ std::string upperName(std::string_view name) {
 }
 }  // namespace
 
-bool Sheet::addCustomFunction(std::string_view name, int minArgs, int maxArgs, int flags, CustomFunction function) {
+bool Sheet::addCustomFunction(std::string_view name, int minArgs, int maxArgs, int flags, CustomFunction function,
+                              ReferenceUse readsCaller) {
     if (!validName(name) || minArgs < 0 || maxArgs < minArgs || maxArgs > kMaxArguments) return false;
     std::string key = upperName(name);
+    // What a formula reads may change with the registration.
+    dependentsValid_ = false;
     for (CustomEntry& e : custom_) {
         if (e.name == key) {
             e.minArgs = minArgs; e.maxArgs = maxArgs; e.flags = flags; e.function = std::move(function);
+            e.readsCaller = std::move(readsCaller);
             return true;
         }
     }
-    custom_.push_back(CustomEntry{std::move(key), minArgs, maxArgs, flags, std::move(function)});
+    custom_.push_back(CustomEntry{std::move(key), minArgs, maxArgs, flags, std::move(function), std::move(readsCaller)});
     return true;
 }
 
 bool Sheet::removeCustomFunction(std::string_view name) {
     std::string key = upperName(name);
     for (auto it = custom_.begin(); it != custom_.end(); ++it)
-        if (it->name == key) { custom_.erase(it); return true; }
+        if (it->name == key) {
+            custom_.erase(it);
+            dependentsValid_ = false;
+            return true;
+        }
     return false;
 }
 

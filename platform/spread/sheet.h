@@ -360,10 +360,15 @@ public:
     // ---- Formulas -----------------------------------------------------------
     // Registers (or replaces) a function; names are case-insensitive
     // letters, digits, "_" and ".". False for a bad name or counts.
+    // `readsCaller` tells which reference arguments it reads in this grid
+    // (see ReferenceUse).
     bool addCustomFunction(std::string_view name, int minArgs, int maxArgs, int flags,
-                           CustomFunction function);
+                           CustomFunction function, ReferenceUse readsCaller = {});
     bool removeCustomFunction(std::string_view name);
-    void clearCustomFunctions() { custom_.clear(); }
+    void clearCustomFunctions() {
+        custom_.clear();
+        dependentsValid_ = false;
+    }
     struct CustomInfo { std::string name; int minArgs = 0, maxArgs = 0, flags = 0; bool bound = false; };
     std::vector<CustomInfo> customFunctions() const;
     // Whole grid in dependency order; cycles give #CIRC! in every cell of
@@ -442,7 +447,12 @@ private:
         bool onStack = false;
     };
     struct BorderStyle { int type = 0, style = 0; std::uint32_t color = 0; bool operator==(const BorderStyle&) const = default; };
-    struct CustomEntry { std::string name; int minArgs = 0, maxArgs = 0, flags = 0; CustomFunction function; };
+    struct CustomEntry {
+        std::string name;
+        int minArgs = 0, maxArgs = 0, flags = 0;
+        CustomFunction function;
+        ReferenceUse readsCaller;
+    };
 
     // internal index of a coordinate: header -> 0; -1 when out of range.
     // Inline: every cell access starts here.
@@ -480,6 +490,10 @@ private:
                        std::vector<std::uint8_t>& cyclic);
     void evaluateSlots(const std::vector<std::uint32_t>& order, const std::vector<std::uint8_t>& cyclic);
     void precedents(const FormulaSlot& slot, std::vector<std::uint32_t>& out) const;
+    // Marks the Ref and Range tokens of `program` that are arguments a custom
+    // function does not read in this grid; false (nothing marked) when there
+    // are none.
+    bool unreadReferences(const Program& program, std::vector<std::uint8_t>& unread) const;
     const CustomEntry* findCustom(std::string_view upperName) const;
     void clearAll();
 

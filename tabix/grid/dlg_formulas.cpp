@@ -63,7 +63,8 @@ void registerFromTable(Kry_Spread& grid) {
         fromtable::kFunctionName, fromtable::kMinArgs, fromtable::kMaxArgs, fromtable::kFlags,
         [owner](spread::Sheet&, spread::ValueRecord& result, std::span<const spread::ValueRecord> args) {
             return evaluateFromTable(owner, result, args);
-        });
+        },
+        fromtable::readsCallerCell);
 }
 
 bool evaluateFromTable(Kry_Spread* caller, spread::ValueRecord& result, std::span<const spread::ValueRecord> args) {

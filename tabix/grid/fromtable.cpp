@@ -55,6 +55,8 @@ std::int32_t toLong(const std::string& text) {
 
 }  // namespace
 
+bool readsCallerCell(int count, int index) { return count >= 4 && index >= 1 && index <= 3; }
+
 bool sameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -39,6 +39,12 @@ inline constexpr int kMinArgs = 2;
 inline constexpr int kMaxArgs = 4;
 // Cell references reach the function as references, not as their values.
 inline constexpr int kFlags = spread::PassReferences;
+// Whether argument `index` (from 0) of a call with `count` arguments is read
+// in the calling grid. Only the key arguments of the by-key forms are: the
+// cell of the by-address forms names a cell of the table file, and the
+// target is written, not read. So "=FROMTABLE(t, A1)" in A1 of the caller is
+// no cycle, and the caller's A1 is no precedent of it.
+bool readsCallerCell(int count, int index);
 // Table files may use "FROMTABLE" themselves; a chain of lookups deeper than
 // this (a table that refers back to itself, directly or through others)
 // gives no value instead of opening windows without end.

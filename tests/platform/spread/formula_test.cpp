@@ -455,3 +455,77 @@ TEST(SpreadRecalc, StructureEditsMoveReferences) {
 
 }  // namespace
 }  // namespace spread
+
+namespace {
+
+// A function that takes references unevaluated and reads them in another
+// grid: its reference arguments are no precedents of the calling cell (no
+// cycle, no recalculation when the caller's cell changes), while an argument
+// it says it reads stays one, and real cycles still give #CIRC!.
+TEST(SpreadRecalc, ReferencesAFunctionReadsElsewhereAreNoPrecedents) {
+    using namespace spread;
+    Sheet other;
+    other.setMaxCols(3);
+    other.setMaxRows(3);
+    other.setData(1, 1, "41");
+    other.setData(2, 1, "5");
+    Sheet s;
+    s.setMaxCols(4);
+    s.setMaxRows(4);
+    int calls = 0;
+    // ELSEWHERE(ref) reads `ref` in `other`; ELSEWHERE(ref, key) also reads
+    // its second argument here and adds it.
+    s.addCustomFunction(
+        "ELSEWHERE", 1, 2, PassReferences,
+        [&](Sheet& caller, ValueRecord& r, std::span<const ValueRecord> a) {
+            ++calls;
+            if (a[0].type != ValueRecord::CellRef) return true;
+            double d = 0, k = 0;
+            if (!other.getFloat(a[0].col, a[0].row, d)) return true;
+            if (a.size() > 1 && a[1].type == ValueRecord::CellRef) caller.getFloat(a[1].col, a[1].row, k);
+            r.status = ValueRecord::Valid;
+            r.type = ValueRecord::Double;
+            r.doubleValue = d + k;
+            return true;
+        },
+        [](int, int index) { return index == 1; });
+    ASSERT_TRUE(s.setFormula(1, 1, "=ELSEWHERE(A1)"));
+    EXPECT_EQ(s.value(1, 1), "41") << "its own address names a cell of the other grid";
+    ASSERT_TRUE(s.setFormula(2, 2, "=ELSEWHERE((A1))+1"));
+    EXPECT_EQ(s.value(2, 2), "42");
+    // The caller's B1 is no precedent of C1: changing it calls nothing.
+    ASSERT_TRUE(s.setFormula(3, 1, "=ELSEWHERE(B1)"));
+    EXPECT_EQ(s.value(3, 1), "5");
+    calls = 0;
+    s.setData(2, 1, "100");
+    EXPECT_EQ(calls, 0);
+    // An argument read here is a precedent, evaluated first and followed.
+    ASSERT_TRUE(s.setFormula(4, 1, "=ELSEWHERE(A1,D2)"));
+    ASSERT_TRUE(s.setFormula(4, 2, "=1+1"));
+    ASSERT_TRUE(s.recalc());
+    EXPECT_EQ(s.value(4, 1), "43");
+    s.setData(4, 2, "10");
+    EXPECT_EQ(s.value(4, 1), "51");
+    // Real cycles stay cycles: through an argument read here, or beside the call.
+    ASSERT_TRUE(s.setFormula(1, 3, "=ELSEWHERE(A1,A3)"));
+    ASSERT_TRUE(s.setFormula(1, 4, "=B4+ELSEWHERE(A4)"));
+    ASSERT_TRUE(s.setFormula(2, 4, "=A4"));
+    ASSERT_TRUE(s.recalc());
+    EXPECT_EQ(s.value(1, 3), "#CIRC!");
+    EXPECT_EQ(s.value(1, 4), "#CIRC!");
+    EXPECT_EQ(s.value(2, 4), "#CIRC!");
+    // Without the flag the engine evaluates the reference itself: then it is
+    // read here and a precedent whatever the function says.
+    s.addCustomFunction(
+        "VALUED", 1, 1, 0,
+        [](Sheet&, ValueRecord& r, std::span<const ValueRecord> a) {
+            r = a[0];
+            r.status = ValueRecord::Valid;
+            return true;
+        },
+        [](int, int) { return false; });
+    ASSERT_TRUE(s.setFormula(3, 3, "=VALUED(C3)"));
+    EXPECT_EQ(s.value(3, 3), "#CIRC!");
+}
+
+}  // namespace

@@ -369,6 +369,20 @@ TEST_F(FormulasTest, NestedTablesRestoreTheCurrentGridAtEveryLevel) {
     EXPECT_NE(out.find("Result is string: deep\nResult is string: deep\n"), std::string::npos) << out;
 }
 
+// A cell argument of "FROMTABLE" names a cell of the table file, so a
+// lookup may ask for the address it stands in: no cycle in the caller, and
+// none one table further down, where x.A1 = FROMTABLE(q, A1) + 1.
+TEST_F(FormulasTest, ALookupOfItsOwnAddressNamesTheTablesCell) {
+    writeTable("q.sss", TableSpec{2, 2, {}, {{1, 1, "41"}, {2, 1, "from q"}}});
+    writeTable("x.sss", TableSpec{2, 2, {}, {{1, 1, R"(=FROMTABLE("c:\tables\q.sss", A1)+1)"}}});
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\q.sss", A1))"), "41");
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\x.sss", A1))"), "42");
+    // The keys of the by-key form are the caller's cells: a key in the
+    // lookup's own cell is a real cycle, and the grid says so.
+    writeTable("p.sss", profiles());
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", A1))"), "#CIRC!");
+}
+
 // Tables that refer back to themselves end at the fixed depth with no value
 // and one line that says why. The calls go by key, so that no table holds a
 // reference cycle of its own (the engine would stop that one by itself).
