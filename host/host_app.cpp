@@ -353,7 +353,11 @@ public:
                 cad::failCommand("*Invalid key* \"" + arg + "\"");
                 return false;
             }
-            d.keyInput(key, ui::KeyAction::down, modifiers);
+            // As a keyboard does: a key the dialog manager did not take
+            // makes its character too (Backspace erases in an edit).
+            const ui::KeyRoute route = d.keyInput(key, ui::KeyAction::down, modifiers);
+            const char32_t ch = keyCharacter(key, modifiers);
+            if (route == ui::KeyRoute::delivered && ch) d.charInput(ch, modifiers);
             d.keyInput(key, ui::KeyAction::up, modifiers);
             return true;
         }

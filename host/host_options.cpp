@@ -72,6 +72,22 @@ bool parseKeyName(std::string_view text, ui::Key& key, ui::Modifiers& modifiers)
     return false;
 }
 
+char32_t keyCharacter(ui::Key key, ui::Modifiers modifiers) {
+    if (modifiers.ctrl) return 0;
+    switch (key) {
+    case ui::Key::enter: return '\r';
+    case ui::Key::tab: return '\t';
+    case ui::Key::escape: return 0x1B;
+    case ui::Key::backspace: return 0x08;
+    case ui::Key::space: return ' ';
+    default: break;
+    }
+    const int k = int(key);
+    if (k >= 'A' && k <= 'Z') return char32_t(modifiers.shift ? k : k - 'A' + 'a');
+    if (k >= '0' && k <= '9') return char32_t(k);
+    return 0;
+}
+
 std::vector<std::string> splitSupportFolders(std::string_view list) {
     std::vector<std::string> folders;
     while (true) {

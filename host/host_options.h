@@ -45,5 +45,9 @@ bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std
 // one letter or digit; letter case ignored; "shift+" and "ctrl+" may come
 // first, in any order. False for anything else.
 bool parseKeyName(std::string_view text, ui::Key& key, ui::Modifiers& modifiers);
+// The character a key makes when typed, as a keyboard makes it: Enter "\r",
+// Tab "\t", Escape 0x1B, Backspace 0x08, Space, letters (capitals with
+// Shift) and digits; 0 for any other key and for any key with Ctrl.
+char32_t keyCharacter(ui::Key key, ui::Modifiers modifiers);
 
 }  // namespace cadhost

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,8 @@ bool parseRows(std::string_view bytes, Kry_Array<Kry_StringArray>& rows) {
         }
         lastLength = row->length();
     }
+    // Empty lines at the end end the file: they are no rows.
+    while (read.length() > 0 && read[read.length() - 1].length() == 0) read.removeAt(read.length() - 1);
     rows = std::move(read);
     return true;
 }
@@ -229,6 +233,39 @@ bool ObjectExportFindFilesRecursive(const Kry_String& folder, const Kry_String& 
 }
 
 bool ObjectExportCreateDirectory(const Kry_String& folder) { return files::createFolder(folder.str()); }
+
+bool pathInFolder(const Kry_String& folder, const Kry_String& name, Kry_String& path) {
+    const std::string& n = name.str();
+    if (n.empty() || n.find(':') != std::string::npos || n[0] == '\\' || n[0] == '/') return false;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= n.size()) {
+        size_t end = n.find_first_of("\\/", i);
+        if (end == std::string::npos) end = n.size();
+        std::string part = n.substr(i, end - i);
+        i = end + 1;
+        if (part != "." && part != "..")
+            while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (parts.empty()) return false;
+    std::string joined = folder.str();
+    if (joined.empty() || (joined.back() != '\\' && joined.back() != '/')) joined += '\\';
+    const size_t base = joined.size();
+    for (const std::string& part : parts) {
+        if (joined.size() > base) joined += '\\';
+        joined += part;
+    }
+    if (!files::isInside(joined, folder.str())) return false;
+    path = Kry_String(std::move(joined));
+    return true;
+}
 
 bool ObjectExportGetFileTime(const Kry_String& file, std::time_t& time) {
     int64_t seconds = 0;

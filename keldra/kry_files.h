@@ -18,6 +18,7 @@ constexpr char kListSeparator = '\xBF';
 //   a text that holds ";", "\"", a carriage return or a line feed is put in
 //   double quotes, a double quote inside written twice: "a;b" "say ""hi"""
 //   an empty line is a row without texts; a row of one empty text is ""
+//   empty lines at the end of the file end it and are no rows
 //   lines end in "\r\n" (written) or "\n"; the last line may lack its end
 //   blanks are part of the texts; nothing is trimmed
 //
@@ -63,6 +64,14 @@ bool ObjectExportFindFiles(const Kry_String& folder, const Kry_String& pattern, 
 bool ObjectExportFindFilesRecursive(const Kry_String& folder, const Kry_String& pattern, Kry_StringArray& paths);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ObjectExportCreateDirectory(const Kry_String& folder);
+
+// `folder` (ending in "\\") followed by `name` when that stays inside the
+// folder: `name` is relative (no drive, no leading "\\"), its ".." parts do
+// not climb above the folder, and no link on the way leads out of it (what
+// the path finally names is checked). Trailing dots and blanks of each name
+// part are dropped, as the system does. False, `path` untouched, otherwise
+// and for a name that names the folder itself.
+bool pathInFolder(const Kry_String& folder, const Kry_String& name, Kry_String& path);
 // The last modification time (seconds since 1970, UTC); false and `time`
 // unchanged when the file does not exist.
 bool ObjectExportGetFileTime(const Kry_String& file, std::time_t& time);

@@ -44,33 +44,35 @@ bool ReadConfigLines(const std::string& path, std::vector<std::string>& lines) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native.c_str(), "rb"));
     if (!file) return false;
 
+    // Every byte of a line counts towards its length, NUL bytes too; a line
+    // keeps its text up to its first NUL (what a C string of it holds).
     std::string line;
-    bool cutAtZero = false;
     // Ends the current line; false when the reading must stop after it.
-    auto endLine = [&]() {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto endLine = [&](bool atLineFeed) {
+        // Text-mode reading drops a "\r" only before a "\n".
+        if (atLineFeed && !line.empty() && line.back() == '\r') line.pop_back();
         const bool tooLong = line.size() > kMaxConfigLineLength;
         if (tooLong) line.resize(kMaxConfigLineLength);
+        const std::size_t zero = line.find('\0');
+        if (zero != std::string::npos) line.resize(zero);
         if (!line.empty()) lines.push_back(line);
         line.clear();
-        cutAtZero = false;
         return !tooLong && lines.size() < kMaxConfigLines;
     };
     for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
         if (c == '\n') {
-            if (!endLine()) return true;
+            if (!endLine(true)) return true;
             continue;
         }
-        if (c == '\0') cutAtZero = true;
-        // One character past the limit (plus a possible "\r") is enough to
-        // know the line is too long; the rest of it is never stored.
-        if (!cutAtZero && line.size() <= kMaxConfigLineLength + 1) line += static_cast<char>(c);
+        line += static_cast<char>(c);
+        // Two bytes past the limit are too long whatever follows (one of
+        // them may be a "\r" before the "\n"); the rest is never read.
         if (line.size() > kMaxConfigLineLength + 1) {
-            endLine();
+            endLine(false);
             return true;
         }
     }
-    if (!line.empty()) endLine();
+    if (!line.empty()) endLine(false);
     return true;
 }
 

@@ -25,12 +25,14 @@ bool GetLauncherFolder(std::string& folder);
 bool PathExists(const std::string& path);
 
 // The lines of a text file, read only (never created):
-//   - lines end at "\n"; a "\r" that ends a line is dropped;
+//   - lines end at "\n"; a "\r" just before a "\n" is dropped, any other
+//     (one at the very end of the file too) is part of the line;
 //   - empty lines are skipped; a last line without "\n" still counts;
 //   - a line is cut at a zero byte, as the fixed-size line buffer of the
 //     original reading saw it;
-//   - a line longer than `kMaxConfigLineLength` characters is taken cut to
-//     that length and ends the reading; so does reaching `kMaxConfigLines`.
+//   - a line longer than `kMaxConfigLineLength` characters (every byte
+//     counts, zero bytes too) is taken cut to that length and ends the
+//     reading; so does reaching `kMaxConfigLines`.
 // A file that cannot be opened yields no lines and false; callers ignore the
 // flag, so an unreadable file counts as empty.
 bool ReadConfigLines(const std::string& path, std::vector<std::string>& lines);

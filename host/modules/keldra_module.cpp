@@ -34,6 +34,7 @@
 #include "platform/cad/rx.h"
 #include "host/modules/sample_macro.h"
 #include "keldra/journal.h"
+#include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/live_macros.h"
 #include "keldra/macro/macro_data.h"
@@ -109,7 +110,13 @@ void macroSample() {
     auto* start = modelessEntry();
     if (!start) return;
     MacroData data;
-    const Kry_String file = gSettings.libDir() + "Macros\\" + Kry_String(name) + ".mac";
+    const Kry_String folder = gSettings.libDir() + "Macros\\";
+    Kry_String file;
+    if (!pathInFolder(folder, Kry_String(name) + ".mac", file)) {
+        cad::failCommand("*Error* The sample macro name \"" + name + "\" leads out of the folder " + folder.str() +
+                         ".");
+        return;
+    }
     if (!sample::readSampleMacro(file, data)) {
         cad::failCommand("*Error* No sample macro " + file.str() + ".");
         return;

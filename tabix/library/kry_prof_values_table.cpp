@@ -3,6 +3,7 @@
 #include "keldra/kry_files.h"
 #include "keldra/kry_lists.h"
 #include "keldra/kry_settings.h"
+#include "platform/cad/command_line.h"
 
 #include <utility>
 
@@ -11,11 +12,18 @@ namespace {
 constexpr int kSysNameField = 0;
 constexpr int kFlagField = 1;
 
-Kry_String tablePath(const Kry_String& fileName) { return gSettings.libDir() + "prof\\" + fileName; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+bool profTablePath(const Kry_String& fileName, Kry_String& path) {
+    const Kry_String folder = gSettings.libDir() + "prof\\";
+    if (pathInFolder(folder, fileName, path)) return true;
+    acutPrintf("*Error* The profile table name \"%s\" leads out of the folder %s.\n", fileName.c_str(),
+               folder.c_str());
+    return false;
+}
 
 Kry_ProfValuesTable::Kry_ProfValuesTable() = default;
 Kry_ProfValuesTable::Kry_ProfValuesTable(const Kry_ProfValuesTable& other) = default;
@@ -28,7 +36,8 @@ bool Kry_ProfValuesTable::readFromFile(const Kry_String& fileName) {
     // Read into locals, so that a failed read leaves every field as it was.
     Kry_String readName = name;
     Kry_Array<Kry_StringArray> read;
-    if (!readFile(tablePath(fileName), readName, read)) return false;
+    Kry_String path;
+    if (!profTablePath(fileName, path) || !readFile(path, readName, read)) return false;
     name = readName;
     if (read.length() > 1) {
         if (read[0].length() > 0) headerText = read[0][0];
@@ -45,7 +54,8 @@ bool Kry_ProfValuesTable::writeToFile(const Kry_String& fileName) const {
     out.append(new Kry_StringArray{headerText});
     out.append(new Kry_StringArray(columns));
     for (int r = 0; r < rows.length(); ++r) out.append(new Kry_StringArray(rows[r]));
-    return writeFile(tablePath(fileName), name, out);
+    Kry_String path;
+    return profTablePath(fileName, path) && writeFile(path, name, out);
 }
 
 // --- Columns and rows --------------------------------------------------------

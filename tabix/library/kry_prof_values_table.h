@@ -10,7 +10,9 @@
 // parts: a header line whose first field is `headerText` (the section shape:
 // a built-in shape number or a ".dwg" file name), the column titles, then
 // one line per row. Files are named relative to the library folder's
-// "prof\\".
+// "prof\\" and stay inside it: a name that leads out of it ("..\\x.pr", a
+// drive, a link pointing elsewhere) is neither read nor written, and the
+// command line says so.
 #pragma once
 
 #include "keldra/kry_array.h"
@@ -18,6 +20,10 @@
 #include "tabix/frame/tabix_export.h"
 
 class Kry_Spread;
+
+// The path of the table file `fileName` below "<libDir>prof\\"; false, with
+// a line on the command line, for a name that leads out of that folder.
+bool profTablePath(const Kry_String& fileName, Kry_String& path);
 
 class TABIX_EXPORT Kry_ProfValuesTable {
 public:

@@ -29,7 +29,8 @@ bool fileStamp(const Kry_String& path, int64_t& stamp, uintmax_t& size) {
 
 const Kry_ProfValuesTable* Kry_SectionTables::findTable(const Kry_String& tableName) {
     Kry_String fileName = tableName + ".pr";
-    Kry_String path = gSettings.libDir() + "prof\\" + fileName;
+    Kry_String path;
+    if (!profTablePath(fileName, path)) return nullptr;
     std::string key = path.toLower().str();
     int64_t stamp = 0;
     uintmax_t size = 0;

@@ -60,6 +60,7 @@ bool referenceRows(const std::string& bytes, Rows& rows) {
             return false;
         }
     }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return true;
 }
 

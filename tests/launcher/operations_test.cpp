@@ -37,6 +37,12 @@ const ReadCase kReadCases[] = {
     {"a too-long last line without LF", "first\n" + k1023 + "y", {"first", k1023}},
     {"a zero byte cuts its line", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}},
     {"a line that starts with a zero byte is empty", std::string("\0x\nef", 5), {"ef"}},
+    {"a CR at the very end of the file is kept", "a=1\nb=2\r", {"a=1", "b=2\r"}},
+    {"so is a lone CR as the last line", "a=1\n\r", {"a=1", "\r"}},
+    {"zero bytes count towards the length: a long run of them ends the reading",
+     "k=v\n" + std::string(5000, '\0') + "\nlater=1\n", {"k=v"}},
+    {"and so does a long text after a zero byte", std::string("ab\0", 3) + k1023 + "\nlater=1\n", {"ab"}},
+    {"1023 zero bytes are a line within the limit", std::string(1023, '\0') + "\nlater=1\n", {"later=1"}},
 };
 
 TEST(ReadConfigLines, ReadsLinesByTheLauncherRules) {

@@ -55,6 +55,59 @@ TEST_F(ProfValuesTableTest, FirstLineWithoutFieldKeepsTheHeaderText) {
     EXPECT_EQ(rowsAsText(t.rows), "[A|1]");
 }
 
+// An empty last line is the end of the file: no empty profile is read, and
+// none is written back.
+TEST_F(ProfValuesTableTest, AnEmptyLastLineIsNoProfile) {
+    put("lib/prof/Tail.pr", "1\r\nSysName;I/O\r\nA;1\r\nB;1\r\n\r\n");
+    Kry_ProfValuesTable t;
+    ASSERT_TRUE(t.readFromFile("Tail.pr"));
+    EXPECT_EQ(rowsAsText(t.rows), "[A|1][B|1]");
+    Kry_StringArray names;
+    t.getSysNames(names);
+    EXPECT_EQ(names, row({"Tail-A", "Tail-B"}));
+    ASSERT_TRUE(t.writeToFile("Tail.pr"));
+    EXPECT_EQ(slurp("lib/prof/Tail.pr"), "1\r\nSysName;I/O\r\nA;1\r\nB;1\r\n");
+}
+
+// Table names are names below "prof\\": one that leads out of it (climbing,
+// a drive, a rooted path, a link) is neither read nor written, and the
+// command line says which name was refused.
+TEST_F(ProfValuesTableTest, TableNamesStayInsideTheirFolder) {
+    put("lib/secret.pr", "1\r\nSysName;I/O\r\nS;1\r\n");
+    put("elsewhere/t.pr", "1\r\nSysName;I/O\r\nE;1\r\n");
+    put("lib/prof/ok.pr", "1\r\nSysName;I/O\r\nOK;1\r\n");
+    std::filesystem::create_directory_symlink(native("elsewhere"), native("lib/prof/away"));
+    const char* escaping[] = {"..\\secret.pr", "sub\\..\\..\\secret.pr", "../secret.pr", "away\\t.pr",
+                              "C:\\secret.pr", "\\secret.pr", ".."};
+    for (const char* name : escaping) {
+        SCOPED_TRACE(name);
+        cad::clearTranscript();
+        Kry_ProfValuesTable t = ipeTable();
+        EXPECT_FALSE(t.readFromFile(name));
+        EXPECT_EQ(t.name, "IPE");
+        EXPECT_EQ(t.rows.length(), 3);
+        EXPECT_NE(cad::printedText().find(std::string("*Error* The profile table name \"") + name + "\" leads out"),
+                  std::string::npos)
+            << cad::printedText();
+        EXPECT_EQ(gSectionTables.findTable(Kry_String(name)), nullptr);
+    }
+    const std::string secret = slurp("lib/secret.pr"), far = slurp("elsewhere/t.pr");
+    for (const char* name : {"..\\..\\written.pr", "..\\secret.pr", "away\\t.pr", "away\\new.pr"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ipeTable().writeToFile(name));
+    }
+    EXPECT_FALSE(exists("written.pr"));
+    EXPECT_EQ(slurp("lib/secret.pr"), secret);
+    EXPECT_EQ(slurp("elsewhere/t.pr"), far);
+    EXPECT_FALSE(exists("elsewhere/new.pr"));
+    // Names that stay inside are read as before.
+    for (const char* name : {"ok.pr", "sub\\..\\ok.pr", "ok.pr."}) {
+        Kry_ProfValuesTable t;
+        EXPECT_TRUE(t.readFromFile(name)) << name;
+        EXPECT_EQ(rowsAsText(t.rows), "[OK|1]") << name;
+    }
+}
+
 TEST_F(ProfValuesTableTest, FailedReadKeepsTheOldContent) {
     // Each file is refused by the row reader; the table must stay whole.
     struct Case {

@@ -67,6 +67,30 @@ TEST_F(MacroDialogHost, SampleMacroEditedLiveReachesTheDrawingAndRendersToAPictu
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+// A script's Backspace key makes its character as a keyboard does, so it
+// erases in the field that has the focus.
+TEST_F(MacroDialogHost, BackspaceFromAScriptErasesInTheField) {
+    const HostRun run =
+        runScript(folder, "MACROSAMPLE 1 \"End Plate\"\nTYPE 250\nKEY BACKSPACE\nKEY TAB\nJOURNAL\n");
+    EXPECT_NE(run.output.find(": Length=25\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Length=250"), std::string::npos) << run.output;
+}
+
+// A sample macro name that leads out of the macros folder is refused with
+// the name, and nothing is read or opened.
+TEST_F(MacroDialogHost, ASampleMacroNameLeadingOutOfItsFolderIsRefused) {
+    folder.write("lib/Escaped.mac", "KRYPROPS 1\r\ns macroName=EndPlate\r\ns caption=Escaped\r\ni nrOfTabs=0\r\n");
+    for (const char* name : {"..\\Escaped", "../Escaped", "Macros\\..\\..\\Escaped", "C:\\Escaped"}) {
+        SCOPED_TRACE(name);
+        const HostRun run = runScript(folder, std::string("MACROSAMPLE 1 \"") + name + "\"\nWINDOWS\n");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string("*Error* The sample macro name \"") + name + "\" leads out"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("opened on"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(MacroDialogHost, AMissingSampleMacroFailsTheCommandAndOpensNothing) {
     const HostRun run = runScript(folder, "MACROSAMPLE 1 \"No such macro\"\nWINDOWS\n");
     EXPECT_EQ(run.status, 1) << run.output;
