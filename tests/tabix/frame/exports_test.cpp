@@ -63,7 +63,10 @@ const std::map<std::string, std::set<std::string>> kDocumentedClasses = {
 
 // Bases of exported classes whose type information travels with them, so
 // that a caller can catch or cast through the base: their vtable and type
-// information only, no members.
+// information only, no members. The type information is always there (the
+// derived class's names it); the vtable of a base without a key function is
+// emitted only where something still uses it, which optimisation may take
+// away, so it may be exported but need not be.
 const std::set<std::string> kExportedBases = {
     "Kry_ListOutputCallback",  // the core library's list receiver that VhTabixBillOutput implements
 };
@@ -232,8 +235,8 @@ const std::set<std::string> kRequired = {
     "VhTabixBillOutput::onStartFeed()",
     "VhTabixBillOutput::operator=(VhTabixBillOutput const&)",
     "VhTabixBillOutput::~VhTabixBillOutput()",
-    // The exported classes' type information and virtual tables, with those of the
-    // base they derive from.
+    // The exported classes' type information and virtual tables, and the type
+    // information of the base they derive from.
     "typeinfo for Kry_DesignerControl",
     "typeinfo for Kry_DlgDesignerData",
     "typeinfo for Kry_ListOutputCallback",
@@ -246,7 +249,6 @@ const std::set<std::string> kRequired = {
     "typeinfo name for VhTabixBillOutput",
     "vtable for Kry_DesignerControl",
     "vtable for Kry_DlgDesignerData",
-    "vtable for Kry_ListOutputCallback",
     "vtable for Kry_ProfValuesTable",
     "vtable for VhTabixBillOutput",
 };
