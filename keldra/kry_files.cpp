@@ -113,8 +113,6 @@ bool parseRows(std::string_view bytes, Kry_Array<Kry_StringArray>& rows) {
         }
         lastLength = row->length();
     }
-    // Empty lines at the end end the file: they are no rows.
-    while (read.length() > 0 && read[read.length() - 1].length() == 0) read.removeAt(read.length() - 1);
     rows = std::move(read);
     return true;
 }

@@ -18,7 +18,6 @@ constexpr char kListSeparator = '\xBF';
 //   a text that holds ";", "\"", a carriage return or a line feed is put in
 //   double quotes, a double quote inside written twice: "a;b" "say ""hi"""
 //   an empty line is a row without texts; a row of one empty text is ""
-//   empty lines at the end of the file end it and are no rows
 //   lines end in "\r\n" (written) or "\n"; the last line may lack its end
 //   blanks are part of the texts; nothing is trimmed
 //

@@ -1,5 +1,5 @@
 // System paths and name patterns: any bytes map to a native path or to ""
-// and back without a crash, and patterns match in bounded time. The input is
+// and back, and to what they finally name, without a crash, and patterns match in bounded time. The input is
 // a path, a NUL byte, then a name and a pattern separated by a second NUL.
 #include "platform/files/files.h"
 
@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A path on a drive maps back to a path on a drive.
         if (native[0] == '/' && (back.size() < 3 || back[1] != ':' || back[2] != '\\')) std::abort();
     }
+    // What a path finally names is an absolute native path or nothing.
+    std::string final = files::finalPath(path);
+    if (!final.empty() && final[0] != '/') std::abort();
     if (cut != std::string_view::npos) {
         std::string_view rest = input.substr(cut + 1);
         size_t second = rest.find('\0');

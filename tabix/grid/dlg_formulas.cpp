@@ -64,7 +64,7 @@ void registerFromTable(Kry_Spread& grid) {
         [owner](spread::Sheet&, spread::ValueRecord& result, std::span<const spread::ValueRecord> args) {
             return evaluateFromTable(owner, result, args);
         },
-        fromtable::readsCallerCell);
+        [](int count, int index) { return fromtable::readsCallerCell(count, index); });
 }
 
 bool evaluateFromTable(Kry_Spread* caller, spread::ValueRecord& result, std::span<const spread::ValueRecord> args) {

@@ -38,7 +38,9 @@ public:
     // false and the old content stays. A file of two lines or more sets
     // `headerText` (when its first line has a field) and `columns`; a file of
     // one line gives one data row and keeps the former `columns` and
-    // `headerText`. `name` becomes the file name without extension.
+    // `headerText`. Empty lines after the last data row end the file and
+    // give no rows. `name` becomes the file name without extension; a name
+    // that leads out of "prof\\" is refused (false, nothing changes).
     bool readFromFile(const Kry_String& fileName);
     // Writes the header line (the single field `headerText`), the column
     // line and the rows. `name` is not written.

@@ -64,10 +64,6 @@ TEST_F(RowFile, ReadsHandWrittenFiles) {
         {"quoted line break", "\"1\r\n2\";z\n", {{"1\r\n2", "z"}}},
         {"lone CR kept", "a\rb\n", {{"a\rb"}}},
         {"empty file", "", {}},
-        {"an empty last line ends the file", "a\r\nb\r\n\r\n", {{"a"}, {"b"}}},
-        {"so do several", "a\n\n\r\n\n", {{"a"}}},
-        {"only empty lines", "\r\n\n", {}},
-        {"a last row of one empty text stays", "a\n\"\"\n\n", {{"a"}, {""}}},
     };
     for (const auto& c : cases) {
         put("t.pr", c.bytes);
@@ -117,10 +113,6 @@ TEST_F(LineFile, LinesRoundTripAndCrlfIsRead) {
         {"mixed, no final end", "a\r\nb\nc", {"a", "b", "c"}},
         {"empty lines kept", "\n\n", {"", ""}},
         {"empty file", "", {}},
-        {"an empty last line ends the file", "a\r\nb\r\n\r\n", {{"a"}, {"b"}}},
-        {"so do several", "a\n\n\r\n\n", {{"a"}}},
-        {"only empty lines", "\r\n\n", {}},
-        {"a last row of one empty text stays", "a\n\"\"\n\n", {{"a"}, {""}}},
         {"NUL inside a line", std::string("a\0b\n", 4), {Kry_String(std::string("a\0b", 3))}},
     };
     for (const auto& c : cases) {

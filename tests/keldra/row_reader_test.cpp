@@ -60,7 +60,6 @@ bool referenceRows(const std::string& bytes, Rows& rows) {
             return false;
         }
     }
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return true;
 }
 

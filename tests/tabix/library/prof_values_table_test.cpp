@@ -67,6 +67,15 @@ TEST_F(ProfValuesTableTest, AnEmptyLastLineIsNoProfile) {
     EXPECT_EQ(names, row({"Tail-A", "Tail-B"}));
     ASSERT_TRUE(t.writeToFile("Tail.pr"));
     EXPECT_EQ(slurp("lib/prof/Tail.pr"), "1\r\nSysName;I/O\r\nA;1\r\nB;1\r\n");
+    // Header and column lines stay what they are, even when empty: a table
+    // without columns and rows reads back as itself.
+    Kry_ProfValuesTable bare;
+    ASSERT_TRUE(bare.writeToFile("Bare.pr"));
+    Kry_ProfValuesTable back = ipeTable();
+    ASSERT_TRUE(back.readFromFile("Bare.pr"));
+    EXPECT_EQ(back.headerText, "");
+    EXPECT_TRUE(back.columns.isEmpty());
+    EXPECT_TRUE(back.rows.isEmpty());
 }
 
 // Table names are names below "prof\\": one that leads out of it (climbing,
