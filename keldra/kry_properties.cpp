@@ -143,17 +143,59 @@ bool unescape(std::string_view line, size_t& pos, bool isKey, std::string& out) 
 
 }  // namespace
 
+// The index is open addressing over one flat table whose size is a power of
+// two at least twice the entries. A place holds the entry number + 1 in its
+// low half (0 for a free place) and the high half of the key's hash in its
+// high half, so that a probe compares hashes without touching the entries.
+size_t Kry_PropertiesList::hashOf(const std::string& key) { return std::hash<std::string_view>()(key); }
+
+namespace {
+
+uint64_t place(size_t hash, size_t entry) {
+    return (static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(entry + 1);
+}
+
+}  // namespace
+
+void Kry_PropertiesList::reserveIndex(size_t entries) {
+    size_t size = 16;
+    while (size < entries * 2) size *= 2;
+    if (size <= mIndex.size()) return;
+    mIndex.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < mEntries.size(); ++e) {
+        size_t at = mEntries[e].hash & mask;
+        while (mIndex[at]) at = (at + 1) & mask;
+        mIndex[at] = place(mEntries[e].hash, e);
+    }
+}
+
+const Kry_PropertiesList::Entry* Kry_PropertiesList::find(const std::string& key, size_t hash) const {
+    if (mIndex.empty()) return nullptr;
+    const size_t mask = mIndex.size() - 1;
+    const uint64_t high = static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000ull;
+    for (size_t at = hash & mask; mIndex[at]; at = (at + 1) & mask) {
+        if ((mIndex[at] & 0xFFFFFFFF00000000ull) != high) continue;
+        const Entry& e = mEntries[(mIndex[at] & 0xFFFFFFFFu) - 1];
+        if (e.hash == hash && e.key.str() == key) return &e;
+    }
+    return nullptr;
+}
+
 Kry_PropertiesList::Entry& Kry_PropertiesList::slot(const Kry_String& key) {
-    auto found = mIndex.find(key.str());
-    if (found != mIndex.end()) return mEntries[found->second];
-    mIndex.emplace(key.str(), mEntries.size());
-    mEntries.push_back(Entry{key, Type::String, 0, 0, Kry_String()});
+    const size_t hash = hashOf(key.str());
+    if (const Entry* found = find(key.str(), hash)) return const_cast<Entry&>(*found);
+    reserveIndex(mEntries.size() + 1);
+    mEntries.push_back(Entry{key, Type::String, 0, 0, Kry_String(), hash});
+    const size_t mask = mIndex.size() - 1;
+    size_t at = hash & mask;
+    while (mIndex[at]) at = (at + 1) & mask;
+    mIndex[at] = place(hash, mEntries.size() - 1);
     return mEntries.back();
 }
 
 const Kry_PropertiesList::Entry* Kry_PropertiesList::lookUp(const Kry_String& key) const {
-    auto found = mIndex.find(key.str());
-    return found == mIndex.end() ? nullptr : &mEntries[found->second];
+    return find(key.str(), hashOf(key.str()));
 }
 
 void Kry_PropertiesList::setProperty(const Kry_String& key, int value) {
@@ -177,7 +219,32 @@ void Kry_PropertiesList::setProperty(const Kry_String& key, const Kry_String& va
 }
 
 Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, int& value) const {
-    const Entry* e = lookUp(key);
+    return valueOf(lookUp(key), value);
+}
+
+Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, double& value) const {
+    return valueOf(lookUp(key), value);
+}
+
+Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, Kry_String& value) const {
+    return valueOf(lookUp(key), value);
+}
+
+Acad::ErrorStatus Kry_PropertiesList::getPropertyAt(int index, int& value) const { return valueOf(at(index), value); }
+
+Acad::ErrorStatus Kry_PropertiesList::getPropertyAt(int index, double& value) const {
+    return valueOf(at(index), value);
+}
+
+Acad::ErrorStatus Kry_PropertiesList::getPropertyAt(int index, Kry_String& value) const {
+    return valueOf(at(index), value);
+}
+
+const Kry_PropertiesList::Entry* Kry_PropertiesList::at(int index) const {
+    return index >= 0 && index < length() ? &mEntries[static_cast<size_t>(index)] : nullptr;
+}
+
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, int& value) {
     if (!e) return Acad::eKeyNotFound;
     switch (e->type) {
         case Type::Int: value = e->intValue; return Acad::eOk;
@@ -194,8 +261,7 @@ Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, int& va
     return Acad::eWrongObjectType;
 }
 
-Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, double& value) const {
-    const Entry* e = lookUp(key);
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, double& value) {
     if (!e) return Acad::eKeyNotFound;
     switch (e->type) {
         case Type::Int: value = e->intValue; return Acad::eOk;
@@ -210,8 +276,7 @@ Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, double&
     return Acad::eWrongObjectType;
 }
 
-Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, Kry_String& value) const {
-    const Entry* e = lookUp(key);
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, Kry_String& value) {
     if (!e) return Acad::eKeyNotFound;
     switch (e->type) {
         case Type::Int: value = Kry_String(e->intValue); break;
@@ -224,11 +289,11 @@ Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, Kry_Str
 bool Kry_PropertiesList::hasProperty(const Kry_String& key) const { return lookUp(key) != nullptr; }
 
 bool Kry_PropertiesList::removeProperty(const Kry_String& key) {
-    auto found = mIndex.find(key.str());
-    if (found == mIndex.end()) return false;
-    mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(found->second));
+    const Entry* found = lookUp(key);
+    if (!found) return false;
+    mEntries.erase(mEntries.begin() + (found - mEntries.data()));
     mIndex.clear();
-    for (size_t i = 0; i < mEntries.size(); ++i) mIndex.emplace(mEntries[i].key.str(), i);
+    reserveIndex(mEntries.size());
     return true;
 }
 

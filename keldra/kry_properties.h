@@ -4,9 +4,10 @@
 #include "keldra/kry_string.h"
 #include "platform/cad/acad_status.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Values by text key (compared with case), kept in the order in which the
@@ -49,6 +50,13 @@ public:
     Acad::ErrorStatus getProperty(const Kry_String& key, double& value) const;
     Acad::ErrorStatus getProperty(const Kry_String& key, Kry_String& value) const;
 
+    // The value at `index` in order, converted as getProperty converts it;
+    // eKeyNotFound outside the range. Reading a whole list in order this way
+    // touches its entries one after the other, with no look-up.
+    Acad::ErrorStatus getPropertyAt(int index, int& value) const;
+    Acad::ErrorStatus getPropertyAt(int index, double& value) const;
+    Acad::ErrorStatus getPropertyAt(int index, Kry_String& value) const;
+
     bool hasProperty(const Kry_String& key) const;
     bool removeProperty(const Kry_String& key);
     void clear();
@@ -76,10 +84,19 @@ private:
         int intValue = 0;
         double doubleValue = 0;
         Kry_String text;
+        size_t hash = 0;  // of the key
     };
+    static size_t hashOf(const std::string& key);
+    // Room in the index for `entries` entries (never shrinks).
+    void reserveIndex(size_t entries);
+    const Entry* find(const std::string& key, size_t hash) const;
     Entry& slot(const Kry_String& key);
     const Entry* lookUp(const Kry_String& key) const;
+    const Entry* at(int index) const;
+    static Acad::ErrorStatus valueOf(const Entry* entry, int& value);
+    static Acad::ErrorStatus valueOf(const Entry* entry, double& value);
+    static Acad::ErrorStatus valueOf(const Entry* entry, Kry_String& value);
 
     std::vector<Entry> mEntries;
-    std::unordered_map<std::string, size_t> mIndex;
+    std::vector<uint64_t> mIndex;  // by hash: entry number + 1 (0 = free), hash's high half
 };

@@ -2,9 +2,9 @@
 // each against the raw read of the same files in the same run. The ratio
 // counter says how many raw reads one designer operation costs.
 //
-// Reading templates of 800, 8 000 and 80 000 controls (no picture) against
-// the raw read of the same file: a linear read keeps the ratio flat across
-// the sizes, and "per_control" shows the time of one control.
+// Reading templates of 800, 8 000, 20 000 and 80 000 controls (no picture)
+// against the raw read of the same file: a linear read keeps the ratio flat
+// across the sizes, and "per_control_us" shows the time of one control.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,7 +46,7 @@ struct Library {
             props.setProperty(append("comboList", i), "G;a;b;c");
         }
         props.writeToFile(root + "hundred.txt");
-        for (int n : {800, 8000, 80000}) {
+        for (int n : {800, 8000, 20000, 80000}) {
             Kry_PropertiesList big;
             big.setProperty("nrOfControls", n);
             for (int i = 0; i < n; ++i) {
@@ -92,9 +92,9 @@ BENCHMARK(BM_RawReadTemplate)->Unit(benchmark::kMicrosecond);
 
 // The raw read of one sized template, and the designer's read of it. The
 // ratio is taken against the raw read measured just before in this run.
-double gRawSeconds[3] = {0, 0, 0};
+double gRawSeconds[4] = {0, 0, 0, 0};
 
-int sizeIndex(int64_t n) { return n == 800 ? 0 : n == 8000 ? 1 : 2; }
+int sizeIndex(int64_t n) { return n == 800 ? 0 : n == 8000 ? 1 : n == 20000 ? 2 : 3; }
 
 void BM_RawReadSized(benchmark::State& state) {
     Library& lib = library();
@@ -110,7 +110,7 @@ void BM_RawReadSized(benchmark::State& state) {
     gRawSeconds[sizeIndex(state.range(0))] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(runs);
 }
-BENCHMARK(BM_RawReadSized)->Arg(800)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadSized)->Arg(800)->Arg(8000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSizedTemplate(benchmark::State& state) {
     Library& lib = library();
@@ -132,7 +132,7 @@ void BM_ReadSizedTemplate(benchmark::State& state) {
     if (raw > 0) state.counters["ratio"] = seconds / raw;
     state.counters["per_control_us"] = seconds * 1e6 / double(state.range(0));
 }
-BENCHMARK(BM_ReadSizedTemplate)->Arg(800)->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSizedTemplate)->Arg(800)->Arg(8000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 class Page : public ui::Dialog {};
 

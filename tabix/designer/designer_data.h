@@ -31,6 +31,7 @@ namespace ui {
 class DeviceContext;
 }
 class CControlRect;
+class Kry_PropertiesList;
 class DesignSurface;
 
 // Answer of handleTabKey.
@@ -216,6 +217,9 @@ public:
 
 protected:
     void sortNextRow(AcArray<int>& candidates, int& nextTabOrder);
+    // Fills the controls (already counted and at their defaults) from the
+    // file's entries, as getFromPropList would for each index.
+    TABIX_HIDDEN void fillControls(const Kry_PropertiesList& list);
     bool drawControl(Kry_DesignerControl& control);
     bool removeDrawnCtrlOnly(int resourceId);
     bool findDrawnCtrlFromResource(int resourceId, int& index, CControlRect*& rect) const;

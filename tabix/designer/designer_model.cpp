@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keldra/kry_files.h"
@@ -45,6 +47,62 @@ bool Kry_DlgDesignerData::getNameFromFile(const Kry_String& path, Kry_String& n)
 
 // --- Files ------------------------------------------------------------------------
 
+namespace {
+
+// The keys of a control, each followed by the control's index in decimal.
+enum class ControlKey { type, topLeftX, topLeftY, bottomRightX, bottomRightY, contents, comboList, none };
+
+// Splits "topLeftX12" into its key and index 12. An index is written without
+// leading zeros, as getFromPropList asks for it; anything else is no key of
+// a control.
+ControlKey splitControlKey(const std::string& key, int& index) {
+    size_t digits = key.size();
+    while (digits > 0 && key[digits - 1] >= '0' && key[digits - 1] <= '9') --digits;
+    const size_t length = key.size() - digits;
+    if (length == 0 || length > 9 || (length > 1 && key[digits] == '0')) return ControlKey::none;
+    index = 0;
+    for (size_t k = digits; k < key.size(); ++k) index = index * 10 + (key[k] - '0');
+    static const std::pair<const char*, ControlKey> names[] = {
+        {"type", ControlKey::type},           {"topLeftX", ControlKey::topLeftX},
+        {"topLeftY", ControlKey::topLeftY},   {"bottomRightX", ControlKey::bottomRightX},
+        {"bottomRightY", ControlKey::bottomRightY}, {"contents", ControlKey::contents},
+        {"comboList", ControlKey::comboList},
+    };
+    const std::string_view base(key.data(), digits);
+    for (const auto& [n, k] : names)
+        if (base == n) return k;
+    return ControlKey::none;
+}
+
+}  // namespace
+
+void Kry_DlgDesignerData::fillControls(const Kry_PropertiesList& list) {
+    const int count = getNrControls();
+    // The extension list is split by the type, so it is applied last.
+    std::vector<int> comboEntry(size_t(count), -1);
+    for (int e = 0; e < list.length(); ++e) {
+        int i = 0;
+        const ControlKey k = splitControlKey(list.keyAt(e).str(), i);
+        if (k == ControlKey::none || i >= count) continue;
+        Kry_DesignerControl& c = controls[size_t(i)];
+        switch (k) {
+        case ControlKey::type: list.getPropertyAt(e, c.type); break;
+        case ControlKey::topLeftX: list.getPropertyAt(e, c.topLeftX); break;
+        case ControlKey::topLeftY: list.getPropertyAt(e, c.topLeftY); break;
+        case ControlKey::bottomRightX: list.getPropertyAt(e, c.bottomRightX); break;
+        case ControlKey::bottomRightY: list.getPropertyAt(e, c.bottomRightY); break;
+        case ControlKey::contents: list.getPropertyAt(e, c.contents); break;
+        case ControlKey::comboList: comboEntry[size_t(i)] = e; break;
+        case ControlKey::none: break;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        Kry_String ext;
+        if (comboEntry[size_t(i)] >= 0 && list.getPropertyAt(comboEntry[size_t(i)], ext) == Acad::eOk)
+            controls[size_t(i)].setSplitExtComboList(ext);
+    }
+}
+
 bool Kry_DlgDesignerData::readFromFile(const Kry_String& path, bool loadPicture) {
     Kry_String resolved;
     if (!resolveTemplatePath(path, resolved) || !files::isFile(resolved.str())) return false;
@@ -60,16 +118,15 @@ bool Kry_DlgDesignerData::readFromFile(const Kry_String& path, bool loadPicture)
     if (count > kMaxTemplateControls) return false;
     name = newName;
     controls.clear();
-    controls.reserve(size_t(std::max(count, 0)));
+    controls.resize(size_t(std::max(count, 0)));
     // Every control of the count, each from its defaults and the keys the
-    // file has for it, at its own index. Fresh ids in order: what append
-    // hands out when the template starts empty.
-    for (int i = 0; i < count; ++i) {
-        controls.emplace_back();
-        Kry_DesignerControl& control = controls.back();
-        control.getFromPropList(list, i);
+    // file has for it, at its own index: what getFromPropList gives for
+    // each index, taken in one pass over the file's entries in order.
+    fillControls(list);
+    // Fresh ids in order: what append hands out when the template starts empty.
+    for (int i = 0; i < getNrControls(); ++i) {
         const long long id = (long long)firstResourceId + i;
-        control.resourceId = id <= lastResourceId ? int(id) : 0;
+        controls[size_t(i)].resourceId = id <= lastResourceId ? int(id) : 0;
     }
     if (loadPicture) attachBitmap(changeExtension(resolved, "bmp"));
     return true;

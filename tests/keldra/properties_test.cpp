@@ -138,6 +138,21 @@ TEST(PropertiesList, GetPropertyConvertsOrLeavesTheTarget) {
         {"missing", Acad::eKeyNotFound, -1, Acad::eKeyNotFound, -1, "unchanged"},
     };
     for (const auto& c : cases) {
+        // The same by position: the entry's place in order, or past the end.
+        int at = -1;
+        for (int k = 0; k < list.length(); ++k)
+            if (list.keyAt(k) == c.key) at = k;
+        if (at < 0) at = list.length();
+        int ai = -1;
+        double ad = -1;
+        Kry_String as = "unchanged";
+        EXPECT_EQ(list.getPropertyAt(at, ai), c.asInt) << c.key;
+        EXPECT_EQ(ai, c.i) << c.key;
+        EXPECT_EQ(list.getPropertyAt(at, ad), c.asDouble) << c.key;
+        EXPECT_EQ(ad, c.d) << c.key;
+        EXPECT_EQ(list.getPropertyAt(at, as) == Acad::eOk, std::string(c.key) != "missing");
+        EXPECT_EQ(as, c.s) << c.key;
+
         int i = -1;
         double d = -1;
         Kry_String s = "unchanged";
@@ -155,6 +170,35 @@ TEST(PropertiesList, GetPropertyConvertsOrLeavesTheTarget) {
     EXPECT_EQ(list.keyAt(0), "double");
     int i = 0;
     EXPECT_EQ(list.getProperty("whole", i), Acad::eOk);  // index rebuilt after removal
+}
+
+// Many keys, some of them alike: each is found with its own value after the
+// index has grown many times, replacing keeps the place, and removing one
+// keeps every other findable.
+TEST(PropertiesList, ManyKeysAreFoundReplacedAndRemoved) {
+    Kry_PropertiesList list;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) list.setProperty(append("k", i), i);
+    for (int i = 0; i < n; i += 2) list.setProperty(append("k", i), -i);  // replaced in place
+    ASSERT_EQ(list.length(), n);
+    for (int i = 0; i < n; ++i) {
+        int v = 0;
+        ASSERT_EQ(list.getProperty(append("k", i), v), Acad::eOk) << i;
+        EXPECT_EQ(v, i % 2 ? i : -i);
+        EXPECT_EQ(list.keyAt(i), append("k", i));
+    }
+    EXPECT_FALSE(list.hasProperty(append("k", n)));
+    EXPECT_FALSE(list.hasProperty("k"));
+    EXPECT_TRUE(list.removeProperty("k7"));
+    EXPECT_FALSE(list.hasProperty("k7"));
+    EXPECT_EQ(list.length(), n - 1);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(list.hasProperty(append("k", i)), i != 7) << i;
+    list.setProperty("k7", 70);
+    EXPECT_EQ(list.keyAt(n - 1), "k7");
+    list.clear();
+    EXPECT_FALSE(list.hasProperty("k1"));
+    list.setProperty("k1", 1);
+    EXPECT_TRUE(list.hasProperty("k1"));
 }
 
 TEST_F(PropertiesFile, CrlfAndLfFilesAndEmptyLinesRead) {
