@@ -7,6 +7,7 @@
 
 #include "keldra/kry_settings.h"
 #include "tabix/designer/design_surface.h"
+#include "platform/cad/command_line.h"
 #include "tabix/designer/dlg_designer.h"
 #include "tabix/grid/dlg_input_text.h"
 #include "ui/controls.h"
@@ -365,10 +366,15 @@ TEST_F(DesignerWindow, OpenAsksToSaveStartsInTheTemplatesFolderAndRefusesOutside
             r.fileName = "C:\\lib\\foreign.txt";
             return true;
         });
+        cad::clearTranscript();
         ASSERT_TRUE(driver.click(d, DlgDesigner::kOpen));
         EXPECT_EQ(d.templateData.name.str(), "Plates\\Base");
         ASSERT_EQ(d.templateData.getNrControls(), 1);
         EXPECT_EQ(d.item(33000)->text(), "Base plate") << "drawn again";
+        // A refused file is named on the command line.
+        EXPECT_NE(cad::printedText().find("*Error* The template C:\\lib\\foreign.txt could not be read"),
+                  std::string::npos)
+            << cad::printedText();
         ASSERT_TRUE(driver.click(d, ui::id::ok));
     });
 }
