@@ -7,7 +7,7 @@
 // across the sizes, and "per_control_us" shows the time of one control.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,12 +94,20 @@ BENCHMARK(BM_RawReadTemplate)->Unit(benchmark::kMicrosecond);
 // ratio is taken against the raw read measured just before in this run.
 double gRawSeconds[4] = {0, 0, 0, 0};
 
+// Processor time of this process (user and system): on a shared machine it
+// does not count the time other programs take.
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 int sizeIndex(int64_t n) { return n == 800 ? 0 : n == 8000 ? 1 : n == 20000 ? 2 : 3; }
 
 void BM_RawReadSized(benchmark::State& state) {
     Library& lib = library();
     const std::string path = lib.root + "size" + std::to_string(state.range(0)) + ".txt";
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     int64_t runs = 0;
     for (auto _ : state) {
         std::string bytes;
@@ -107,15 +115,20 @@ void BM_RawReadSized(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.size());
         ++runs;
     }
-    gRawSeconds[sizeIndex(state.range(0))] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(runs);
+    gRawSeconds[sizeIndex(state.range(0))] = (cpuSeconds() - start) / double(runs);
 }
-BENCHMARK(BM_RawReadSized)->Arg(800)->Arg(8000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadSized)
+    ->Arg(800)
+    ->Arg(8000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadSizedTemplate(benchmark::State& state) {
     Library& lib = library();
     const std::string path = lib.root + "size" + std::to_string(state.range(0)) + ".txt";
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     int64_t runs = 0;
     for (auto _ : state) {
         Kry_DlgDesignerData data;
@@ -126,13 +139,18 @@ void BM_ReadSizedTemplate(benchmark::State& state) {
         benchmark::DoNotOptimize(data.getNrControls());
         ++runs;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(runs);
+    const double seconds = (cpuSeconds() - start) / double(runs);
     const double raw = gRawSeconds[sizeIndex(state.range(0))];
     if (raw > 0) state.counters["ratio"] = seconds / raw;
     state.counters["per_control_us"] = seconds * 1e6 / double(state.range(0));
 }
-BENCHMARK(BM_ReadSizedTemplate)->Arg(800)->Arg(8000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSizedTemplate)
+    ->Arg(800)
+    ->Arg(8000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 class Page : public ui::Dialog {};
 

@@ -55,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model.setHeight(c, model.getHeight(c));
         (void)c.getMergedExtComboList();
     }
+    // Every counted control is built, up to the limit.
+    if (model.getNrControls() > kMaxTemplateControls) std::abort();
+    // The round trip of a template of many controls (most of them defaults
+    // a short input counts but does not hold) tells nothing more than a
+    // small one and would take seconds per input.
+    if (model.getNrControls() > 1000) return 0;
     model.writeToFile(folder.root + "back.txt");
     Kry_DlgDesignerData again;
     again.readFromFile(folder.root + "back.txt", false);

@@ -44,10 +44,10 @@ bool Kry_ProfValuesTable::readFromFile(const Kry_String& fileName) {
         columns = std::move(read[1]);
         read.removeAt(0);
         read.removeAt(0);
-        // Empty lines after the last profile end the file: no empty
-        // profiles, and none written back.
-        while (read.length() > 0 && read[read.length() - 1].length() == 0) read.removeAt(read.length() - 1);
     }
+    // Empty lines after the last profile end the file: no empty profiles,
+    // and none written back.
+    while (read.length() > 0 && read[read.length() - 1].length() == 0) read.removeAt(read.length() - 1);
     rows = std::move(read);
     return true;
 }

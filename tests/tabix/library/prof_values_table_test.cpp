@@ -76,6 +76,12 @@ TEST_F(ProfValuesTableTest, AnEmptyLastLineIsNoProfile) {
     EXPECT_EQ(back.headerText, "");
     EXPECT_TRUE(back.columns.isEmpty());
     EXPECT_TRUE(back.rows.isEmpty());
+    // A file of one empty line holds no profile either.
+    put("lib/prof/Blank.pr", "\r\n");
+    Kry_ProfValuesTable blank = ipeTable();
+    ASSERT_TRUE(blank.readFromFile("Blank.pr"));
+    EXPECT_TRUE(blank.rows.isEmpty());
+    EXPECT_EQ(blank.columns, ipeTable().columns);
 }
 
 // Table names are names below "prof\\": one that leads out of it (climbing,
