@@ -1,6 +1,10 @@
 #include "keldra/macro/macro_data.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "keldra/kry_files.h"
@@ -33,10 +37,24 @@ void addChange(Kry_StringArray& names, AcArray<int>& changedA, AcArray<int>& cha
 }
 
 // Profile values without the control slots, which are no values.
+bool sameDouble(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 bool sameProfile(const MacroProfData& a, const MacroProfData& b) {
     return a.group == b.group && a.memberId == b.memberId && a.section == b.section &&
            a.offsetType == b.offsetType && a.rotation == b.rotation && a.planeName == b.planeName &&
-           a.planeId == b.planeId;
+           a.planeId == b.planeId && sameDouble(a.xDisplacement, b.xDisplacement) &&
+           sameDouble(a.yDisplacement, b.yDisplacement) && a.onSegment == b.onSegment &&
+           a.segmentNumber == b.segmentNumber && a.pickedPoint == b.pickedPoint && sameDouble(a.pickedX, b.pickedX) &&
+           sameDouble(a.pickedY, b.pickedY) && a.extraOption == b.extraOption && a.morph == b.morph &&
+           a.secondSection == b.secondSection && a.morphValue1 == b.morphValue1 && a.morphValue2 == b.morphValue2 &&
+           a.morphKind == b.morphKind;
+}
+
+// The shortest text that reads back as the same double.
+std::string exactText(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -203,13 +221,34 @@ std::vector<std::pair<std::string, std::string>> DynArrayData::drawingValues() c
     return out;
 }
 
+bool operator==(const MacroProfData& a, const MacroProfData& b) { return sameProfile(a, b) && a.ctrls == b.ctrls; }
+
+std::vector<std::pair<std::string, std::string>> MacroProfData::drawingValues() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.emplace_back("section", section.str());
+    out.emplace_back("offset", std::to_string(offsetType));
+    out.emplace_back("rotation", rotation.str());
+    out.emplace_back("plane", planeName.str());
+    out.emplace_back("planeId", planeId.isNull() ? "" : "#" + std::to_string(planeId.asOldId()));
+    out.emplace_back("x", exactText(xDisplacement));
+    out.emplace_back("y", exactText(yDisplacement));
+    out.emplace_back("onSegment", onSegment ? "1" : "0");
+    out.emplace_back("segment", std::to_string(segmentNumber));
+    out.emplace_back("picked", pickedPoint ? exactText(pickedX) + "," + exactText(pickedY) : "");
+    out.emplace_back("option", std::to_string(extraOption));
+    if (morph != 0) {
+        out.emplace_back("secondSection", secondSection.str());
+        out.emplace_back("morph1", morphValue1.str());
+        out.emplace_back("morph2", morphValue2.str());
+        out.emplace_back("morphKind", std::to_string(morphKind));
+    }
+    return out;
+}
+
 int MacroProfData::getDlgOffsetType() const {
     // A custom offset is shown on the custom entry, after the named ones.
-    Kry_StringArray names;
-    getOffsetTypeStrings(false, names);
     if (offsetType == kMixedOffset) return -1;
-    if (offsetType < 0) return names.length();
-    return std::min(offsetType, std::max(0, names.length() - 1));
+    return getOffsetTypePosition(offsetType);
 }
 
 // ---------------------------------------------------------------------------
@@ -315,6 +354,17 @@ bool MacroTabData::getMergedPropsOfGroup(const Kry_String& group, MacroProfData&
             merged.planeName = mixed;
             merged.planeId = AcDbObjectId();
         }
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        if (!sameDouble(p.xDisplacement, merged.xDisplacement)) merged.xDisplacement = nan;
+        if (!sameDouble(p.yDisplacement, merged.yDisplacement)) merged.yDisplacement = nan;
+        if (p.segmentNumber != merged.segmentNumber) merged.segmentNumber = -1;
+        if (p.extraOption != merged.extraOption) merged.extraOption = 2;
+        if (p.secondSection != merged.secondSection) merged.secondSection = mixed;
+        if (p.morphValue1 != merged.morphValue1) merged.morphValue1 = mixed;
+        if (p.morphValue2 != merged.morphValue2) merged.morphValue2 = mixed;
+        if (p.morphKind != merged.morphKind) merged.morphKind = -1;
+        // A group is shown morphed when any of its profiles is.
+        if (p.morph != 0) merged.morph = p.morph;
     }
     merged.memberId = AcDbObjectId();
     return true;
@@ -332,6 +382,21 @@ bool MacroTabData::setMergedPropsOfGroup(const Kry_String& group, const MacroPro
         if (merged.planeName != mixed) {
             p.planeName = merged.planeName;
             p.planeId = merged.planeId;
+        }
+        // Values that differ within the group stay each profile's own.
+        if (!std::isnan(merged.xDisplacement)) p.xDisplacement = merged.xDisplacement;
+        if (!std::isnan(merged.yDisplacement)) p.yDisplacement = merged.yDisplacement;
+        if (merged.segmentNumber >= 0) p.segmentNumber = merged.segmentNumber;
+        if (merged.extraOption == 0 || merged.extraOption == 1) p.extraOption = merged.extraOption;
+        if (merged.secondSection != mixed) p.secondSection = merged.secondSection;
+        if (merged.morphValue1 != mixed) p.morphValue1 = merged.morphValue1;
+        if (merged.morphValue2 != mixed) p.morphValue2 = merged.morphValue2;
+        if (merged.morphKind >= 0) p.morphKind = merged.morphKind;
+        p.onSegment = merged.onSegment;
+        if (merged.pickedPoint) {
+            p.pickedPoint = true;
+            p.pickedX = merged.pickedX;
+            p.pickedY = merged.pickedY;
         }
     }
     return any;

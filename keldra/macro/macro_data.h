@@ -240,20 +240,51 @@ public:
     Kry_String group;
     AcDbObjectId memberId;
     Kry_String section;
-    // A position of getOffsetTypeStrings; a custom offset is stored negative.
+    // The stored offset type (getProfOffsetType of a list position); a
+    // custom offset is stored negative, so a named type is never custom.
     int offsetType = 0;
+    // "0°", "90°", "180°", "270°", another angle, or the mixed-value text.
     Kry_String rotation = "0°";
+    // The mixed-value text when the group's profiles differ.
     Kry_String planeName;
     AcDbObjectId planeId;
     std::array<int, kSlotCount> ctrls{};
 
+    // Displacement of the displaced offset type. NaN in merged data whose
+    // profiles differ.
+    double xDisplacement = 0;
+    double yDisplacement = 0;
+    // Placed on one segment of the polyline; the segment's number (-1 in
+    // merged data whose profiles differ).
+    bool onSegment = false;
+    int segmentNumber = 0;
+    // The insertion point was picked in the section: its offset.
+    bool pickedPoint = false;
+    double pickedX = 0;
+    double pickedY = 0;
+    // Tri-state: 0 off, 1 on, 2 mixed.
+    int extraOption = 0;
+    // Non-zero for a morphed profile: it changes from `section` to
+    // `secondSection` along its length.
+    int morph = 0;
+    Kry_String secondSection;
+    Kry_String morphValue1;
+    Kry_String morphValue2;
+    // A position of the morph kinds; -1 when mixed.
+    int morphKind = 0;
+
     // The offsetType of merged data whose profiles differ.
     static constexpr int kMixedOffset = -1000;
+    bool isCustomOffset() const { return offsetType < 0 && offsetType != kMixedOffset; }
     // The list position the dialogs show for `offsetType`: the custom entry
     // (one past the named ones) for a custom offset, -1 when mixed.
     int getDlgOffsetType() const;
+    // The values as the drawing keeps them ("section", "offset", ...), in a
+    // fixed order.
+    std::vector<std::pair<std::string, std::string>> drawingValues() const;
 
-    friend bool operator==(const MacroProfData&, const MacroProfData&) = default;
+    // Every member; NaN displacements (mixed) compare equal to each other.
+    friend bool operator==(const MacroProfData&, const MacroProfData&);
 };
 
 // A segmented profile of a profile tab: it follows a polyline and is split
@@ -354,6 +385,9 @@ enum MacroChange : int {
     kChangeSegments = 10,
     // A read-only value that a property file differs in: reported, never set.
     kChangeReadOnly = -12,
+    // Every profile of the tab, as the profile advanced dialog changes them:
+    // it takes no index in the second change list.
+    kChangeAllProfiles = -13,
 };
 
 // changedB of MacroData::differences: tab index x stride + index in the tab.

@@ -1,6 +1,7 @@
 #include "keldra/macro/macro_ops.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -71,13 +72,14 @@ void changedValues(const MacroTabData& tab, int kind, int index, KeyValues& out)
     }
     case kChangeProfile:
         if (tab.profiles.isValid(index)) {
-            const auto& p = tab.profiles[index];
-            const std::string key = "profile." + std::to_string(index + 1);
-            out.emplace_back(key + ".section", p.section.str());
-            out.emplace_back(key + ".offset", std::to_string(p.offsetType));
-            out.emplace_back(key + ".rotation", p.rotation.str());
-            out.emplace_back(key + ".plane", p.planeName.str());
+            const std::string key = "profile." + std::to_string(index + 1) + ".";
+            for (auto& [name, value] : tab.profiles[index].drawingValues()) out.emplace_back(key + name, std::move(value));
         }
+        break;
+    case kChangeAllProfiles:
+        for (int i = 0; i < tab.profiles.length(); ++i)
+            for (auto& [name, value] : tab.profiles[i].drawingValues())
+                out.emplace_back("profile." + std::to_string(i + 1) + "." + name, std::move(value));
         break;
     case kChangeDrawing:
         out.emplace_back("drawing", tab.drawingName.str());
@@ -125,20 +127,41 @@ std::string idsText(const AcArray<AcDbObjectId>& ids) {
 bool UpdateModule(const Kry_String& moduleName, MacroData& macro, const AcArray<int>& changedA,
                   const AcArray<int>& changedB) {
     const int t = macro.findTab(moduleName);
-    if (t < 0 || changedA.isEmpty() || changedA.length() != changedB.length()) return false;
+    if (t < 0 || changedA.isEmpty()) return false;
+    // Each change takes the next index of changedB, except the kinds that
+    // stand for a whole part of the tab (they take none); both lists must
+    // be used up together.
     KeyValues values;
-    for (int i = 0; i < changedA.length(); ++i) changedValues(macro.tabs[t], changedA[i], changedB[i], values);
-    if (values.empty()) return false;
+    bool wholeKinds = false;
+    int b = 0;
+    for (int i = 0; i < changedA.length(); ++i) {
+        if (changedA[i] == kChangeAllProfiles) {
+            changedValues(macro.tabs[t], changedA[i], 0, values);
+            wholeKinds = true;
+            continue;
+        }
+        if (b >= changedB.length()) return false;
+        changedValues(macro.tabs[t], changedA[i], changedB[b++], values);
+    }
+    if (b != changedB.length() || values.empty()) return false;
     bool any = false;
     for (const auto& id : macro.objectIds) {
-        if (!cad::drawing().contains(id)) continue;
-        std::string line = "update module " + moduleName.str() + " " + idText(id) + ":";
-        for (size_t i = 0; i < values.size(); ++i) {
-            cad::drawing().setProperty(id, moduleName.str() + "." + values[i].first, values[i].second);
-            line += (i ? ", " : " ") + values[i].first + "=" + values[i].second;
-        }
-        journalWrite(line);
+        const cad::DrawingObject* object = cad::drawing().find(id);
+        if (!object) continue;
         any = true;
+        std::string line;
+        for (const auto& [name, value] : values) {
+            const std::string key = moduleName.str() + "." + name;
+            // A whole part names every value of it: only what differs from
+            // the instance is written, so the journal shows what changed.
+            if (wholeKinds) {
+                auto it = object->properties.find(key);
+                if (it != object->properties.end() && it->second == value) continue;
+            }
+            cad::drawing().setProperty(id, key, value);
+            line += (line.empty() ? " " : ", ") + name + "=" + value;
+        }
+        if (!line.empty()) journalWrite("update module " + moduleName.str() + " " + idText(id) + ":" + line);
     }
     return any;
 }
@@ -331,22 +354,41 @@ void GetMergedDiameters(const MacroData& macro, const Kry_String& moduleName, Kr
 // ---------------------------------------------------------------------------
 
 namespace {
-const std::vector<const char*>& offsetNames() {
-    static const std::vector<const char*> names = {"Centre", "Top", "Bottom", "Left", "Right"};
-    return names;
+// The offset list: a name per list position and the type stored for it.
+// The types 0 to 4 keep the numbers they had before the list grew.
+struct OffsetEntry {
+    const char* name;
+    int type;
+};
+const std::vector<OffsetEntry>& offsetEntries() {
+    static const std::vector<OffsetEntry> entries = {
+        {"Displaced", 5},    {"Centre of gravity", 6}, {"Shear centre", 7}, {"Centre", 0},
+        {"System line", 8},  {"Top", 1},               {"Bottom", 2},       {"Left", 3},
+        {"Right", 4},        {"Top left", 9},          {"Top right", 10},   {"Bottom left", 11},
+        {"Bottom right", 12},
+    };
+    return entries;
 }
 }  // namespace
 
 void getOffsetTypeStrings(bool withCustom, Kry_StringArray& names) {
     names.removeAll();
-    for (const char* n : offsetNames()) names.append(n);
+    for (const auto& e : offsetEntries()) names.append(e.name);
     if (withCustom) names.append("Custom");
 }
 
 int getProfOffsetType(int position) {
-    const int named = static_cast<int>(offsetNames().size());
-    if (position == named) return -1;
-    return position >= 0 && position < named ? position : 0;
+    const auto& entries = offsetEntries();
+    if (position == int(entries.size())) return -1;
+    return position >= 0 && position < int(entries.size()) ? entries[size_t(position)].type : 0;
+}
+
+int getOffsetTypePosition(int type) {
+    const auto& entries = offsetEntries();
+    if (type < 0) return int(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].type == type) return int(i);
+    return -1;
 }
 
 void getBasePlaneStrings(bool compact, Kry_StringArray& names) {
@@ -369,6 +411,61 @@ bool UserSelectPlane(AcDbObjectId& planeId, Kry_String& planeName) {
     planeId = id;
     planeName = "plane " + idText(id);
     journalWrite("select plane " + idText(id));
+    return true;
+}
+
+bool selectCoordSys(AcDbObjectId& id) {
+    AcDbObjectId picked;
+    if (!cad::pickObject("Select a coordinate system: ", picked)) return false;
+    const cad::DrawingObject* object = cad::drawing().find(picked);
+    if (!object || object->kind != kCoordSysKind) {
+        acutPrintf("*Not a coordinate system* %s\n", idText(picked).c_str());
+        return false;
+    }
+    id = picked;
+    journalWrite("select coordinate system " + idText(picked));
+    return true;
+}
+
+void getAllCoordSys(AcArray<AcDbObjectId>& ids, Kry_StringArray& names) {
+    ids.removeAll();
+    names.removeAll();
+    for (const auto& id : cad::drawing().ids()) {
+        const cad::DrawingObject* object = cad::drawing().find(id);
+        if (object->kind != kCoordSysKind) continue;
+        auto it = object->properties.find("name");
+        ids.append(id);
+        names.append(Kry_String(it != object->properties.end() ? it->second : idText(id)));
+    }
+}
+
+bool createCoordSys(AcDbObjectId& id) {
+    const AcDbObjectId created = cad::drawing().create(kCoordSysKind);
+    cad::drawing().setProperty(created, "name", "CS " + idText(created));
+    cad::drawing().setProperty(created, "origin", "0,0,0");
+    id = created;
+    journalWrite("create coordinate system " + idText(created));
+    return true;
+}
+
+bool UserChooseSectionPoint(const Kry_String& section, double angle, double& x, double& y) {
+    cad::Point3d point;
+    if (section.isEmpty() || !cad::pickPoint("Point in the section: ", point)) return false;
+    // The pick is in the drawing; the offset is in the section's own axes,
+    // which the rotation turns by `angle`.
+    const double c = std::cos(angle), s = std::sin(angle);
+    x = point.x * c + point.y * s;
+    y = -point.x * s + point.y * c;
+    if (std::fabs(x) < 1e-12) x = 0;
+    if (std::fabs(y) < 1e-12) y = 0;
+    journalWrite("section point " + section.str() + " " + exactNumber(x) + "," + exactNumber(y));
+    return true;
+}
+
+bool ZoomCommand() {
+    std::string answer;
+    if (!cad::getString("Zoom [Extents/Window/Previous]: ", answer)) return false;
+    journalWrite("zoom " + answer);
     return true;
 }
 

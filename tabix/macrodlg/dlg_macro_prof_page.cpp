@@ -1,5 +1,6 @@
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 
+#include "tabix/macrodlg/dlg_macro_prof_advanced.h"
 #include "tabix/macrodlg/dlg_macro_prof_segmented.h"
 
 #include "keldra/dialogs/dlg_controls.h"
@@ -19,8 +20,6 @@ const Kry_StringArray& rotations() {
 Kry_String memberText(AcDbObjectId id) { return Kry_String("#") + Kry_String(int(id.asOldId())); }
 
 }  // namespace
-
-bool RunProfileAdvancedDlg(DlgMacroProfPage&, const Kry_String&, Kry_String&) { return false; }
 
 DlgMacroProfPage::DlgMacroProfPage()
     : DlgMacroPage(kTemplate, kGridFrame,
@@ -303,10 +302,18 @@ bool DlgMacroProfPage::onFixedCommand(int id, int code) {
     return true;
 }
 
-bool DlgMacroProfPage::onTemplateClick(int, Kry_ControlType type) {
-    if (type == 14) chooseSection();
-    else if (type == 17) runAdvanced();
-    else return false;
+bool DlgMacroProfPage::onTemplateClick(int resourceId, Kry_ControlType type) {
+    if (type == 14) {
+        chooseSection();
+    } else if (type == 17) {
+        Kry_String group;
+        if (MacroTabData* t = tab())
+            for (const auto& p : t->profiles)
+                if (p.ctrls[MacroProfData::kAdvancedSlot] == resourceId) group = p.group;
+        runAdvancedFor(group.isEmpty() ? Kry_String(itemText(kGroup)) : group, true);
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -368,15 +375,15 @@ void DlgMacroProfPage::pickPlane() {
     o->liveUpdate(this, t->moduleName, before, *t);
 }
 
-void DlgMacroProfPage::runAdvanced() {
+void DlgMacroProfPage::runAdvanced() { runAdvancedFor(Kry_String(), false); }
+
+void DlgMacroProfPage::runAdvancedFor(const Kry_String& group, bool groupButton) {
     MacroPageOwner* o = owner();
     if (!o || !tab()) return;
     MacroData& macro = o->macroData();
-    Kry_String start = macro.openAdvancedAtStart ? macro.startTab : Kry_String();
-    {
-        ModuleResourceScope scope;
-        RunProfileAdvancedDlg(*this, Kry_String(itemText(kGroup)), start);
-    }
+    const Kry_String start = macro.openAdvancedAtStart ? macro.startTab : Kry_String();
+    // The page's own button may rename the group only for a handed-over object.
+    RunProfileAdvancedDlg(*this, start.isEmpty() ? group : start, groupButton, groupButton || !hasHandedOverId_);
     // The start request is used once.
     macro.openAdvancedAtStart = false;
     refresh();
@@ -384,6 +391,40 @@ void DlgMacroProfPage::runAdvanced() {
         EraseObject(handedOverId_);
         hasHandedOverId_ = false;
     }
+}
+
+bool DlgMacroProfPage::advancedProfile(const Kry_String& group, MacroProfData& data) const {
+    MacroTabData* t = tab();
+    if (!t) return false;
+    return group.isEmpty() ? currentProfData(data) : t->getMergedPropsOfGroup(group, data);
+}
+
+bool DlgMacroProfPage::setAdvancedProfile(const Kry_String& group, const MacroProfData& data) {
+    MacroTabData* t = tab();
+    MacroPageOwner* o = owner();
+    if (!t || !o) return false;
+    const MacroTabData before = *t;
+    const bool was = initialised;
+    initialised = false;
+    store();
+    initialised = was;
+    bool stored = false;
+    const auto* member = itemAs<ui::ComboBox>(kMember);
+    int index = -1;
+    if (group.isEmpty() && member && member->curSel() >= 1 && memberIds_.isValid(member->curSel() - 1) &&
+        t->getProfDataIndx(memberIds_[member->curSel() - 1], index)) {
+        MacroProfData one = data;
+        one.group = t->profiles[index].group;
+        one.memberId = t->profiles[index].memberId;
+        one.ctrls = t->profiles[index].ctrls;
+        t->profiles[index] = one;
+        stored = true;
+    } else {
+        stored = t->setMergedPropsOfGroup(group.isEmpty() ? Kry_String(itemText(kGroup)) : group, data);
+    }
+    if (!stored) return false;
+    o->liveUpdate(this, t->moduleName, before, *t);
+    return true;
 }
 
 void DlgMacroProfPage::editSegments() {

@@ -36,6 +36,15 @@ public:
     // The current profile data: the selected member's, or the group's merged
     // data for the first member entry.
     bool currentProfData(MacroProfData& data) const;
+    // For the advanced dialog: the merged data of `group`, or the current
+    // profile data when `group` is empty.
+    bool advancedProfile(const Kry_String& group, MacroProfData& data) const;
+    // Stores the page, writes `data` into `group` (or the current profile)
+    // and runs the live update; false when there is no such group.
+    bool setAdvancedProfile(const Kry_String& group, const MacroProfData& data);
+    // The advanced dialog for a group (empty: the current profile); a group
+    // button of the template passes its group.
+    void runAdvancedFor(const Kry_String& group, bool groupButton);
 
 protected:
     void initFixed() override;
@@ -63,6 +72,3 @@ protected:
     bool membersFilled_ = false;
 };
 
-// Hook of the profile advanced dialog, not built yet: answers false and
-// changes nothing.
-bool RunProfileAdvancedDlg(DlgMacroProfPage& page, const Kry_String& group, Kry_String& startString);

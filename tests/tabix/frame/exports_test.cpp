@@ -88,6 +88,17 @@ const std::set<std::string> kRequired = {
     "EndDlgEditConstraints()",
     "StartEditProfCutsDlg(DlgProfCutsData&)",
     "StartArrayDlg(DynArrayData&, AcArray<AcDbObjectId> const&, Kry_String const&)",
+    "StartDlgMacroProfAdv(MacroData&, Kry_String const&, Kry_String const&, bool)",
+    "StartDlgMacroProfAdv(AcArray<AcDbObjectId>*, bool&, bool (*)(VhMACallBackType, VhMACallBackData const&, MacroProfData&))",
+    // VhMACallBackData.
+    "VhMACallBackData::VhMACallBackData()",
+    "VhMACallBackData::VhMACallBackData(VhMACallBackData const&)",
+    "VhMACallBackData::operator=(VhMACallBackData const&)",
+    "VhMACallBackData::initDataClass(MacroData const&)",
+    "VhMACallBackData::~VhMACallBackData()",
+    "typeinfo for VhMACallBackData",
+    "typeinfo name for VhMACallBackData",
+    "vtable for VhMACallBackData",
     "startGridDialog(Kry_StringArray const&, Kry_StringArray const&, std::vector<Kry_StringArray, std::allocator<Kry_StringArray> >&, bool, Kry_String const&, Kry_String const&)",
     // The spreadsheet entries and the designer's functions.
     "EvaluateTabix()",

@@ -189,6 +189,38 @@ TEST_F(MacroFiles, UpdateModuleWritesEveryInstanceAndSetAllSkipsReadOnly) {
     EXPECT_EQ(journalLines().size(), 2u);
 }
 
+// The profile advanced dialog's macro starter names all profiles at once
+// ([-13] and no index): accepted, and only what differs from an instance is
+// written and journalled.
+TEST_F(MacroFiles, UpdateModuleTakesTheWholeProfilesKindWithoutAnIndex) {
+    MacroData m;
+    m.objectIds.append(instance);
+    MacroTabData t;
+    t.kind = 2;
+    t.moduleName = "Beam";
+    MacroProfData p;
+    p.group = "Main";
+    p.section = "IPE-IPE100";
+    t.profiles.append(p);
+    m.tabs.append(t);
+    ASSERT_TRUE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles}, AcArray<int>()));
+    EXPECT_EQ(property("Beam.profile.1.section"), "IPE-IPE100");
+    EXPECT_EQ(property("Beam.profile.1.rotation"), "0°");
+    ASSERT_EQ(journalLines().size(), 1u);
+    clearJournal();
+    // Unchanged: the instance is left alone and no line is written.
+    EXPECT_TRUE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles}, AcArray<int>()));
+    EXPECT_TRUE(journalLines().empty());
+    m.tabs[0].profiles[0].xDisplacement = 12.3456;
+    ASSERT_TRUE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles}, AcArray<int>()));
+    ASSERT_EQ(journalLines().size(), 1u);
+    EXPECT_EQ(journalLines()[0], "update module Beam #" + std::to_string(instance.asOldId()) + ": profile.1.x=12.3456");
+    // Mixed with indexed kinds, each indexed change still needs its index.
+    EXPECT_TRUE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles, kChangeProfile}, AcArray<int>{0}));
+    EXPECT_FALSE(UpdateModule("Beam", m, AcArray<int>{kChangeProfile}, AcArray<int>()));
+    EXPECT_FALSE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles}, AcArray<int>{0}));
+}
+
 TEST_F(MacroFiles, TheClashCheckRunsOnlyWhenSwitchedOn) {
     AcArray<AcDbObjectId> ids{instance};
     bool on = true;

@@ -3,7 +3,10 @@
 // and checked by what reached the host's drawing and the journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "keldra/dialogs/dlg_size.h"
 #include "page_host.h"
@@ -12,8 +15,10 @@
 #include "tabix/macrodlg/dlg_macro_bolt_advanced.h"
 #include "tabix/macrodlg/dlg_macro_pattern.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_advanced.h"
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "tabix/macrodlg/dlg_macro_prof_segmented.h"
+#include "tabix/library/section_tables.h"
 #include "ui/controls.h"
 #include "ui/testing/driver.h"
 
@@ -46,7 +51,12 @@ protected:
     // Every shown control lies inside the client area and none covers
     // another (a group box only frames what lies in it); the picture goes to
     // the build folder for a person to look at.
-    static void expectTidyLayout(ui::Window& w, const std::string& name) {
+    // `overPicture` may lie over the control `picture` (radios drawn on it).
+    static void expectTidyLayout(ui::Window& w, const std::string& name, const std::vector<int>& overPicture = {},
+                                 int picture = 0) {
+        auto onPicture = [&](const ui::Window* a, const ui::Window* b) {
+            return a->id() == picture && std::find(overPicture.begin(), overPicture.end(), b->id()) != overPicture.end();
+        };
         const ui::Rect client = w.clientRect();
         std::vector<ui::Window*> shownControls;
         for (ui::Window* c : w.children()) {
@@ -58,8 +68,11 @@ protected:
         }
         for (size_t i = 0; i < shownControls.size(); ++i)
             for (size_t j = i + 1; j < shownControls.size(); ++j)
-                EXPECT_TRUE(shownControls[i]->rect().intersect(shownControls[j]->rect()).isEmpty())
-                    << name << ": controls " << shownControls[i]->id() << " and " << shownControls[j]->id() << " overlap";
+                if (!onPicture(shownControls[i], shownControls[j]) && !onPicture(shownControls[j], shownControls[i])) {
+                    EXPECT_TRUE(shownControls[i]->rect().intersect(shownControls[j]->rect()).isEmpty())
+                        << name << ": controls " << shownControls[i]->id() << " and " << shownControls[j]->id()
+                        << " overlap";
+                }
         EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
     }
     Driver driver;
@@ -602,6 +615,289 @@ TEST_F(SegmentedDialog, AnEmptyListDisablesTheDetails) {
     EXPECT_EQ(dialog.doModal(&page()), ui::id::ok);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(dialog.entries.isEmpty());
+}
+
+
+// ---------------------------------------------------------------------------
+// Profile advanced dialog
+// ---------------------------------------------------------------------------
+
+using Adv = DlgMacroProfAdvanced;
+
+class ProfAdvancedDialog : public SubDialogs {
+protected:
+    void SetUp() override {
+        SubDialogs::SetUp();
+        namespace fs = std::filesystem;
+        fs::copy(ARDOVAN_SOURCE_DIR "/examples/library/prof", temp + "/drives/c/lib/prof",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        gSectionTables.clear();
+    }
+    void TearDown() override {
+        cad::setCommandInput(nullptr);
+        SubDialogs::TearDown();
+    }
+    // Two profiles in "Main", one in "Brace"; no template, so the page shows
+    // its own group controls and advanced button.
+    static MacroTabData beamTab() {
+        MacroTabData t;
+        t.kind = 2;
+        t.moduleName = "Beam";
+        for (int i = 0; i < 3; ++i) {
+            MacroProfData p;
+            p.group = i < 2 ? "Main" : "Brace";
+            p.memberId = AcDbObjectId::fromOldId(100 + i);
+            p.section = "IPE-IPE100";
+            p.xDisplacement = 12.3456;
+            t.profiles.append(p);
+        }
+        return t;
+    }
+    bool runFromPage(const std::function<void(Adv&)>& steps) {
+        bool opened = false;
+        driver.onDialog(Adv::kTemplateId, [&](ui::Window& w) {
+            opened = true;
+            steps(static_cast<Adv&>(w));
+        });
+        auto* button = control<ui::Button>(DlgMacroProfPage::kAdvanced);
+        if (!button || !driver.click(*button)) return false;
+        return opened;
+    }
+    static bool isChecked(ui::Window& w, int id) {
+        auto* b = in<ui::Button>(w, id);
+        return b && b->check() == ui::CheckState::checked;
+    }
+    // The index of the checked insertion radio, -1 for none.
+    static int insertion(ui::Window& w) {
+        int found = -1;
+        for (int i = 0; i < 9; ++i)
+            if (isChecked(w, Adv::kInsertionIds[i])) found = found < 0 ? i : 99;
+        return found;
+    }
+    static std::vector<int> overPicture() { return {std::begin(Adv::kInsertionIds), std::end(Adv::kInsertionIds)}; }
+};
+
+TEST_F(ProfAdvancedDialog, FromThePageEachChangeReachesTheGroupAndTheDrawing) {
+    openHost({beamTab()});
+    test_support::ScriptedInput script;
+    bool macroDialogHidden = false;
+    script.onAsk = [&] { macroDialogHidden = !host().isVisible(); };
+    cad::setCommandInput(&script);
+    ASSERT_TRUE(runFromPage([&](Adv& d) {
+        EXPECT_EQ(d.itemText(Adv::kGroup), "Main");
+        EXPECT_FALSE(enabled(d, Adv::kGroup)) << "no object was handed over";
+        EXPECT_FALSE(shown(d, Adv::kAsk));
+        EXPECT_FALSE(shown(d, Adv::kSecondSection)) << "not morphed";
+        EXPECT_EQ(in<ui::ComboBox>(d, Adv::kSection)->text(), "IPE 100");
+        auto* offset = in<ui::ComboBox>(d, Adv::kOffset);
+        ASSERT_EQ(offset->count(), 13);
+        EXPECT_EQ(offset->curSel(), 3) << "the centre";
+        EXPECT_EQ(insertion(d), 4) << "the middle radio";
+        EXPECT_FALSE(enabled(d, Adv::kX));
+        EXPECT_EQ(d.itemText(Adv::kX), "12.346");
+        EXPECT_TRUE(isChecked(d, Adv::kRot0));
+        EXPECT_TRUE(isChecked(d, Adv::kPlaneWcs));
+        EXPECT_FALSE(enabled(d, Adv::kSelect));
+        EXPECT_FALSE(enabled(d, Adv::kPlaneNewCs)) << "no single selection";
+        expectTidyLayout(d, "profile_advanced_dialog", overPicture(), Adv::kPicture);
+
+        // A click applies; the rounded displacement is not read back.
+        ASSERT_TRUE(driver.click(d, Adv::kRot90));
+        EXPECT_EQ(tab().profiles[0].rotation, "90°");
+        EXPECT_EQ(tab().profiles[1].rotation, "90°");
+        EXPECT_EQ(tab().profiles[0].xDisplacement, 12.3456);
+        EXPECT_EQ(property("Beam.profile.2.rotation"), "90°");
+        EXPECT_EQ(property("Beam.profile.1.x"), "12.3456");
+
+        // The top-left radio is list position 9.
+        ASSERT_TRUE(driver.click(d, Adv::kInsertionIds[0]));
+        EXPECT_EQ(offset->curSel(), 9);
+        EXPECT_EQ(tab().profiles[1].offsetType, getProfOffsetType(9));
+        EXPECT_EQ(property("Beam.profile.1.offset"), std::to_string(getProfOffsetType(9)));
+        // Position 4 has no radio; position 0 opens the displacement.
+        ASSERT_TRUE(driver.choose(*offset, 4));
+        EXPECT_EQ(insertion(d), -1);
+        EXPECT_FALSE(enabled(d, Adv::kX));
+        ASSERT_TRUE(driver.choose(*offset, 0));
+        EXPECT_EQ(insertion(d), -1);
+        EXPECT_TRUE(enabled(d, Adv::kX));
+        EXPECT_TRUE(enabled(d, Adv::kY));
+
+        // A picked point: the macro dialog hides while the user picks.
+        script.tokens = {"10,5"};
+        ASSERT_TRUE(driver.click(d, Adv::kPickPoint));
+        EXPECT_TRUE(macroDialogHidden);
+        EXPECT_TRUE(host().isVisible());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(tab().profiles[0].pickedPoint);
+        // In the section's own axes, turned back by the 90° rotation.
+        EXPECT_NEAR(tab().profiles[0].pickedX, 5, 1e-9);
+        EXPECT_NEAR(tab().profiles[0].pickedY, -10, 1e-9);
+
+        retype(d, Adv::kX, "20.5");
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    }));
+    EXPECT_EQ(tab().profiles[0].xDisplacement, 20.5) << "OK reads the edited field";
+    EXPECT_EQ(tab().profiles[1].yDisplacement, 0);
+    EXPECT_EQ(tab().profiles[0].offsetType, getProfOffsetType(0));
+    EXPECT_EQ(tab().profiles[2].rotation, "0°") << "another group";
+    EXPECT_EQ(property("Beam.profile.3.rotation"), "<unset>");
+    EXPECT_EQ(readDlgSizeStore().sizes.count(Adv::kSizeKey), 1u);
+}
+
+// A rotation of 45 without the degree sign, a custom offset and a section
+// from a drawing, through the macro starter; a single selection erases its
+// preselected object and the coordinate system made from the dialog.
+TEST_F(ProfAdvancedDialog, TheMacroStarterKeepsADrawingSectionAndErasesWhatItMade) {
+    MacroData m;
+    m.objectIds.append(instance);
+    const AcDbObjectId preselected = cad::drawing().create("profile");
+    m.singleSelect = true;
+    m.singleIds.append(preselected);
+    MacroTabData t = beamTab();
+    for (auto& p : t.profiles) {
+        p.rotation = "45";
+        p.section = "Bracket-Knee.dwg";
+        p.offsetType = -1;
+    }
+    m.tabs.append(t);
+    clearJournal();
+    bool opened = false;
+    driver.onDialog(Adv::kTemplateId, [&](ui::Window& w) {
+        opened = true;
+        auto& d = static_cast<Adv&>(w);
+        EXPECT_TRUE(enabled(d, Adv::kGroup));
+        EXPECT_TRUE(isChecked(d, Adv::kRotFree));
+        EXPECT_EQ(d.itemText(Adv::kAngle), "45");
+        EXPECT_TRUE(enabled(d, Adv::kAngle));
+        EXPECT_EQ(in<ui::ComboBox>(d, Adv::kOffset)->curSel(), -1) << "a custom offset has no named entry";
+        EXPECT_EQ(insertion(d), -1);
+        // Choosing a profile of the table does not replace the drawing's section.
+        auto* section = in<ui::ComboBox>(d, Adv::kSection);
+        ASSERT_GT(section->count(), 1);
+        ASSERT_TRUE(driver.choose(*section, 0));
+        EXPECT_EQ(d.profile.section, "Bracket-Knee.dwg");
+        EXPECT_EQ(d.profile.rotation, "45") << "an angle read back unchanged keeps its text";
+        // A named position ends the custom offset.
+        ASSERT_TRUE(driver.click(d, Adv::kInsertionIds[4]));
+        EXPECT_FALSE(d.profile.isCustomOffset());
+        EXPECT_EQ(d.profile.offsetType, 0);
+        // An edited free angle is stored as the page stores angles.
+        retype(d, Adv::kAngle, "30");
+        ASSERT_TRUE(enabled(d, Adv::kPlaneNewCs));
+        ASSERT_TRUE(driver.click(d, Adv::kPlaneNewCs));
+        EXPECT_FALSE(d.createdCs.isNull());
+        EXPECT_EQ(d.profile.planeId, d.createdCs);
+        EXPECT_EQ(d.profile.planeName, "zp");
+        EXPECT_EQ(d.profile.rotation, "30°");
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    });
+    StartDlgMacroProfAdv(m, "Beam", "Main", false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(m.tabs[0].profiles[0].section, "Bracket-Knee.dwg") << "the caller's data follows the drawing";
+    EXPECT_EQ(m.tabs[0].profiles[1].rotation, "30°");
+    EXPECT_EQ(m.tabs[0].profiles[2].rotation, "45") << "another group";
+    EXPECT_EQ(property("Beam.profile.2.offset"), "0");
+    EXPECT_EQ(property("Beam.profile.1.plane"), "zp");
+    EXPECT_FALSE(cad::drawing().contains(preselected));
+    const auto& lines = journalLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "erase #" + std::to_string(preselected.asOldId())), lines.end());
+    for (const auto& id : cad::drawing().ids())
+        EXPECT_NE(cad::drawing().find(id)->kind, kCoordSysKind) << "the created coordinate system is erased";
+}
+
+// The object-list starter with the caller's own call-back.
+std::vector<int> gModes;
+MacroProfData gStored;
+bool recordingCallBack(VhMACallBackType mode, const VhMACallBackData& data, MacroProfData& profile) {
+    gModes.push_back(mode);
+    if (data.objectIds.isEmpty()) return false;
+    if (mode == kMACallBackGet) profile = gStored;
+    if (mode == kMACallBackSet) gStored = profile;
+    return true;
+}
+
+TEST_F(ProfAdvancedDialog, APickCallsBackHideShowSetAndACancelledPickChangesNothing) {
+    gModes.clear();
+    gStored = beamTab().profiles[0];
+    gStored.rotation = "90°";
+    test_support::ScriptedInput script;
+    bool hiddenWhilePicking = false;
+    cad::setCommandInput(&script);
+    AcArray<AcDbObjectId> ids{instance};
+    bool ask = true;
+    int runs = 0;
+    driver.onDialog(Adv::kTemplateId, [&](ui::Window& w) {
+        ++runs;
+        auto& d = static_cast<Adv&>(w);
+        script.onAsk = [&] { hiddenWhilePicking = !d.isVisible(); };
+        EXPECT_EQ(gModes, std::vector<int>{kMACallBackGet});
+        EXPECT_TRUE(shown(d, Adv::kAsk));
+        EXPECT_FALSE(shown(d, Adv::kGroup));
+        EXPECT_FALSE(shown(d, Adv::kGroupLabel));
+        EXPECT_TRUE(isChecked(d, Adv::kAsk));
+        EXPECT_TRUE(isChecked(d, Adv::kRot90));
+        gModes.clear();
+        script.tokens = {"10,5"};
+        ASSERT_TRUE(driver.click(d, Adv::kPickPoint));
+        EXPECT_TRUE(hiddenWhilePicking);
+        EXPECT_EQ(gModes, (std::vector<int>{kMACallBackHide, kMACallBackShow, kMACallBackSet}));
+        EXPECT_TRUE(gStored.pickedPoint);
+        // The pick is turned into the section's axes by the 90° rotation.
+        EXPECT_NEAR(gStored.pickedX, 5, 1e-9);
+        EXPECT_NEAR(gStored.pickedY, -10, 1e-9);
+        const MacroProfData before = gStored;
+        gModes.clear();
+        script.tokens.clear();
+        ASSERT_TRUE(driver.click(d, Adv::kPickPoint));
+        EXPECT_EQ(gModes, (std::vector<int>{kMACallBackHide, kMACallBackShow}));
+        EXPECT_EQ(gStored, before);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_TRUE(driver.click(d, Adv::kAsk));
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    });
+    StartDlgMacroProfAdv(&ids, ask, recordingCallBack);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(ask) << "the box was cleared";
+    // No objects: nothing shows and `ask` stays.
+    AcArray<AcDbObjectId> none;
+    ask = true;
+    StartDlgMacroProfAdv(&none, ask, recordingCallBack);
+    StartDlgMacroProfAdv(nullptr, ask, recordingCallBack);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(ask);
+}
+
+TEST_F(ProfAdvancedDialog, AMorphedProfileShowsItsRowsAndTheStoredSizeDoesNotGrow) {
+    MacroTabData t = beamTab();
+    for (auto& p : t.profiles) {
+        p.morph = 1;
+        p.secondSection = "IPE-IPE120";
+        p.morphValue1 = "0";
+        p.morphValue2 = "100";
+        p.morphKind = 2;
+    }
+    openHost({t});
+    int heights[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(runFromPage([&](Adv& d) {
+            heights[run] = d.rect().height();
+            for (int id : {Adv::kSecondSection, Adv::kMorph1, Adv::kMorph2, Adv::kMorphKind, Adv::kChooseSecond})
+                EXPECT_TRUE(shown(d, id)) << id;
+            EXPECT_EQ(in<ui::ComboBox>(d, Adv::kSecondSection)->text(), run == 0 ? "IPE 120" : "IPE 80");
+            EXPECT_EQ(d.itemText(Adv::kMorph2), "100");
+            EXPECT_EQ(in<ui::ComboBox>(d, Adv::kMorphKind)->curSel(), 2);
+            if (run == 0) {
+                expectTidyLayout(d, "profile_advanced_dialog_morphed", overPicture(), Adv::kPicture);
+                ASSERT_TRUE(driver.choose(*in<ui::ComboBox>(d, Adv::kSecondSection), "IPE 80"));
+            }
+            ASSERT_TRUE(driver.click(d, ui::id::ok));
+        }));
+    }
+    EXPECT_EQ(tab().profiles[1].secondSection, "IPE-IPE80");
+    EXPECT_EQ(property("Beam.profile.1.secondSection"), "IPE-IPE80");
+    EXPECT_EQ(heights[1], heights[0]) << "the second opening is as high as the first";
+    EXPECT_EQ(readDlgSizeStore().sizes.at(Adv::kSizeKey).height(), heights[0] - Adv::kMorphGrowth);
 }
 
 }  // namespace

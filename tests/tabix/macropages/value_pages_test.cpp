@@ -820,7 +820,7 @@ TEST_F(ValuePages, ProfileChoicesInTemplateAndFixedControlsReachTheGroup) {
     EXPECT_EQ(tab().profiles[1].rotation, "270°");
     EXPECT_EQ(tab().profiles[2].rotation, "0°");
     EXPECT_EQ(property("Beam.profile.2.rotation"), "270°");
-    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kOffset), 2));
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kOffset), "Bottom"));
     EXPECT_EQ(tab().profiles[0].offsetType, 2);
     EXPECT_EQ(tab().profiles[1].offsetType, 2);
     EXPECT_EQ(tab().profiles[0].rotation, "270°") << "the fixed store keeps the template's change";
