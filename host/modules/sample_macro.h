@@ -36,6 +36,14 @@
 //                                            name ("IPE-IPE300", table and
 //                                            system name), not its display
 //                                            name
+//     and the placement (each optional): i profMember<t>_<p> (the member's
+//     object id), i profOffset<t>_<p> (the stored offset type, negative for
+//     a custom offset), s profRotation<t>_<p> ("0°" when missing), s profPlane,
+//     d profX/profY (displacement), i profOnSegment/profSegment/profOption,
+//     i profMorph (non-zero: morphed), s profSecondSection/profMorph1/
+//     profMorph2, i profMorphKind (all <t>_<p>); a mixed-value text, a
+//     negative segment or morph kind, or a displacement that is no finite
+//     number is refused
 //   i nrOfSegments<t>; per segmented profile g: s segName/segDescription<t>_<g>,
 //     d segClearance<t>_<g>, i segBreak<t>_<g>, s segPoints<t>_<g>
 //     ("<point number>=<value>" pairs, ";" between them)
@@ -44,6 +52,7 @@
 // the reader allocate without bound.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "keldra/kry_properties.h"
@@ -109,6 +118,31 @@ inline bool readSampleBolt(const Kry_PropertiesList& list, const std::string& s,
         bolt.slottedHoles.append(hole);
     }
     return true;
+}
+
+// The placement of profile `k`; false for a value a stored profile never
+// holds (a mixed-value text, a negative segment or morph kind, a
+// displacement that is no finite number).
+inline bool readSampleProfilePlacement(const Kry_PropertiesList& list, const std::string& k, MacroProfData& prof) {
+    prof.memberId = AcDbObjectId::fromOldId(number(list, "profMember" + k));
+    prof.offsetType = number(list, "profOffset" + k);
+    if (prof.offsetType == MacroProfData::kMixedOffset) return false;
+    list.getProperty(Kry_String("profRotation" + k), prof.rotation);
+    prof.planeName = text(list, "profPlane" + k);
+    list.getProperty(Kry_String("profX" + k), prof.xDisplacement);
+    list.getProperty(Kry_String("profY" + k), prof.yDisplacement);
+    if (!std::isfinite(prof.xDisplacement) || !std::isfinite(prof.yDisplacement)) return false;
+    prof.onSegment = number(list, "profOnSegment" + k) != 0;
+    prof.segmentNumber = number(list, "profSegment" + k);
+    prof.extraOption = number(list, "profOption" + k) != 0 ? 1 : 0;
+    prof.morph = number(list, "profMorph" + k);
+    prof.secondSection = text(list, "profSecondSection" + k);
+    prof.morphValue1 = text(list, "profMorph1" + k);
+    prof.morphValue2 = text(list, "profMorph2" + k);
+    prof.morphKind = number(list, "profMorphKind" + k);
+    const Kry_String mixed = dialString(695);
+    return prof.segmentNumber >= 0 && prof.morphKind >= 0 && prof.rotation != mixed && prof.planeName != mixed &&
+           prof.secondSection != mixed && prof.section != mixed;
 }
 
 inline bool readSampleArrayDetails(const Kry_PropertiesList& list, const std::string& k, DynArrayData& array) {
@@ -209,6 +243,7 @@ inline bool readSampleMacro(const Kry_PropertiesList& list, MacroData& macro) {
             MacroProfData prof;
             prof.group = text(list, "profGroup" + k);
             prof.section = text(list, "profSection" + k);
+            if (!readSampleProfilePlacement(list, k, prof)) return false;
             tab.profiles.append(prof);
         }
         if (!count(list, "nrOfSegments" + s, n)) return false;

@@ -68,13 +68,48 @@ TEST(SampleMacros, TheRoofPurlinsHaveGroupsAndSegmentedProfiles) {
     const MacroTabData& tab = macro.tabs[0];
     Kry_StringArray groups;
     tab.getProfGroups(groups);
-    EXPECT_EQ(groups, (Kry_StringArray{"Purlin", "Rafter"}));
+    EXPECT_EQ(groups, (Kry_StringArray{"Purlin", "Rafter", "Haunch"}));
+    const MacroProfData& rafter = tab.profiles[2];
+    EXPECT_EQ(rafter.memberId, AcDbObjectId::fromOldId(203));
+    EXPECT_EQ(rafter.offsetType, 5);
+    EXPECT_EQ(rafter.xDisplacement, 12.3456);
+    EXPECT_EQ(rafter.yDisplacement, -40);
+    EXPECT_EQ(rafter.rotation, "90");
+    EXPECT_TRUE(rafter.onSegment);
+    EXPECT_EQ(rafter.segmentNumber, 2);
+    EXPECT_EQ(tab.profiles[0].rotation, "0°") << "the default rotation";
+    MacroProfData haunch;
+    ASSERT_TRUE(tab.getMergedPropsOfGroup("Haunch", haunch));
+    EXPECT_NE(haunch.morph, 0);
+    EXPECT_EQ(haunch.secondSection, "IPE-IPE160");
+    EXPECT_EQ(haunch.morphValue2, "1500");
+    EXPECT_EQ(haunch.morphKind, 1);
+    EXPECT_EQ(haunch.rotation, "45");
     ASSERT_EQ(tab.segmentedProfiles.length(), 2);
     const MacroProfSegmentedData& ridge = tab.segmentedProfiles[0];
     EXPECT_EQ(ridge.clearance, 12.5);
     EXPECT_TRUE(ridge.breakAtPoints);
     EXPECT_EQ(ridge.pointNumbers, (AcArray<int>{1, 2, 4}));
     EXPECT_EQ(ridge.pointValues[1], 2400.5);
+}
+
+TEST(SampleMacros, AProfilePlacementAStoredProfileCannotHaveIsRefused) {
+    for (const char* key : {"profSegment0_0", "profMorphKind0_0"}) {
+        Kry_PropertiesList list;
+        list.setProperty("nrOfTabs", 1);
+        list.setProperty("kind0", 2);
+        list.setProperty("nrOfProfiles0", 1);
+        list.setProperty(key, -1);
+        MacroData macro;
+        EXPECT_FALSE(sample::readSampleMacro(list, macro)) << key;
+    }
+    Kry_PropertiesList list;
+    list.setProperty("nrOfTabs", 1);
+    list.setProperty("kind0", 2);
+    list.setProperty("nrOfProfiles0", 1);
+    list.setProperty("profRotation0_0", dialString(695));
+    MacroData macro;
+    EXPECT_FALSE(sample::readSampleMacro(list, macro));
 }
 
 TEST(SampleMacros, ADamagedPointListIsRefused) {
