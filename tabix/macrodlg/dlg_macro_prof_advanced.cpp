@@ -145,11 +145,11 @@ bool DlgMacroProfAdvanced::onInitDialog() {
     EnDisCtrl(this, kPlaneNewCs, cbData.macro && cbData.macro->singleSelect);
 
     setBitmapButton(this, &picture, kPicture, "Unknown-big.bmp", true, true, true);
-    if (callback) callback(kMACallBackGet, cbData, profile);
-    morphed = callback && profile.morph != 0;
+    haveData_ = callback && callback(kMACallBackGet, cbData, profile);
+    morphed = haveData_ && profile.morph != 0;
     if (morphed) resizer.stretchWindow(0, kMorphGrowth);
     else resizer.hideCtrlsWithName(kMorphName);
-    if (callback) {
+    if (haveData_) {
         showPicture();
         load();
     }
@@ -365,7 +365,7 @@ void DlgMacroProfAdvanced::store() {
 }
 
 bool DlgMacroProfAdvanced::apply() {
-    if (!callback) return false;
+    if (!callback || !haveData_) return false;
     store();
     MacroProfData sent = profile;
     if (!callback(kMACallBackSet, cbData, sent)) return false;
@@ -436,7 +436,7 @@ void DlgMacroProfAdvanced::chooseSection(bool second) {
 void DlgMacroProfAdvanced::onCommand(int id, int code, ui::Window* source) {
     const bool clicked = code == ui::notify::buttonClicked;
     const bool changed = code == ui::notify::comboSelChange;
-    if (!callback) {
+    if (!callback || !haveData_) {
         CAcUiDialog::onCommand(id, code, source);
         return;
     }

@@ -122,6 +122,9 @@ private:
     void chooseSection(bool second);
     void setupResizer();
 
+    // The call-back gave the profile at the start; without it nothing is
+    // shown or stored.
+    bool haveData_ = false;
     // The texts shown in the fields that are stored only when edited.
     std::string shownX_, shownY_, shownSegment_, shownAngle_;
     // A chooser set the section (or the second section): the list is not read.

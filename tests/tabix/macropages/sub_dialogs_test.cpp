@@ -18,6 +18,7 @@
 #include "tabix/macrodlg/dlg_macro_prof_advanced.h"
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "tabix/macrodlg/dlg_macro_prof_segmented.h"
+#include "tabix/library/dlg_select_prof.h"
 #include "tabix/library/section_tables.h"
 #include "ui/controls.h"
 #include "ui/testing/driver.h"
@@ -898,6 +899,96 @@ TEST_F(ProfAdvancedDialog, AMorphedProfileShowsItsRowsAndTheStoredSizeDoesNotGro
     EXPECT_EQ(property("Beam.profile.1.secondSection"), "IPE-IPE80");
     EXPECT_EQ(heights[1], heights[0]) << "the second opening is as high as the first";
     EXPECT_EQ(readDlgSizeStore().sizes.at(Adv::kSizeKey).height(), heights[0] - Adv::kMorphGrowth);
+}
+
+
+TEST_F(ProfAdvancedDialog, TheGroupButtonsAndTheHandedOverObject) {
+    MacroTabData t = beamTab();
+    t.profiles[2].rotation = "180°";
+    t.templateFile = putTemplate("ProfileAdvanced", {{17, 0.5, 0.1, 0.9, 0.2, "Brace", ""}});
+    const AcDbObjectId handed = cad::drawing().create("profile");
+    host().handOver = &handed;
+    openHost({t});
+    // The page's own button: the handed-over object lets the group be renamed
+    // and is erased afterwards.
+    ASSERT_TRUE(runFromPage([&](Adv& d) {
+        EXPECT_TRUE(enabled(d, Adv::kGroup));
+        EXPECT_EQ(d.cbData.groupButton, 0);
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    }));
+    EXPECT_FALSE(cad::drawing().contains(handed));
+    // The template's button of a group opens that group, read-only.
+    bool opened = false;
+    driver.onDialog(Adv::kTemplateId, [&](ui::Window& w) {
+        opened = true;
+        auto& d = static_cast<Adv&>(w);
+        EXPECT_EQ(d.cbData.groupName, "Brace");
+        EXPECT_EQ(d.cbData.groupButton, 1);
+        EXPECT_FALSE(enabled(d, Adv::kGroup));
+        EXPECT_TRUE(isChecked(d, Adv::kRot180));
+        ASSERT_TRUE(driver.click(d, Adv::kRot270));
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    });
+    ASSERT_TRUE(driver.click(*control<ui::Button>(kFirst)));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(tab().profiles[2].rotation, "270°");
+    EXPECT_EQ(tab().profiles[0].rotation, "0°");
+    EXPECT_EQ(property("Beam.profile.3.rotation"), "270°");
+}
+
+TEST_F(ProfAdvancedDialog, TheSectionChooserAppliesItsChoiceAndCancelChangesNothing) {
+    openHost({beamTab()});
+    ASSERT_TRUE(runFromPage([&](Adv& d) {
+        int answer = ui::id::cancel;
+        driver.onDialog(DlgSelectProf::templateId, [&](ui::Window& w) {
+            auto* tables = Driver::findAs<ui::ComboBox>(w, DlgSelectProf::tableListId);
+            auto* profiles = Driver::findAs<ui::ListBox>(w, DlgSelectProf::profileListId);
+            ASSERT_TRUE(tables && profiles);
+            ASSERT_TRUE(driver.choose(*tables, "HEA"));
+            ASSERT_TRUE(driver.choose(*profiles, 0));
+            ASSERT_TRUE(driver.click(w, answer));
+        });
+        clearJournal();
+        ASSERT_TRUE(driver.click(d, Adv::kChooseSection));
+        EXPECT_EQ(tab().profiles[0].section, "IPE-IPE100");
+        EXPECT_TRUE(journalLines().empty());
+        answer = ui::id::ok;
+        ASSERT_TRUE(driver.click(d, Adv::kChooseSection));
+        EXPECT_EQ(tab().profiles[0].section, "HEA-HEA100");
+        EXPECT_EQ(tab().profiles[1].section, "HEA-HEA100");
+        EXPECT_EQ(in<ui::ComboBox>(d, Adv::kSection)->text(), "HE 100 A");
+        EXPECT_EQ(property("Beam.profile.1.section"), "HEA-HEA100");
+        ASSERT_TRUE(driver.click(d, ui::id::ok));
+    }));
+    EXPECT_EQ(tab().profiles[0].section, "HEA-HEA100");
+}
+
+
+// A call-back that has nothing to give (its page or macro is gone): nothing
+// is shown, and no click asks it to store anything.
+bool refusingCallBack(VhMACallBackType mode, const VhMACallBackData&, MacroProfData&) {
+    gModes.push_back(mode);
+    return false;
+}
+
+TEST_F(ProfAdvancedDialog, ACallBackWithoutDataGetsNoChange) {
+    gModes.clear();
+    AcArray<AcDbObjectId> ids{instance};
+    bool ask = false;
+    bool opened = false;
+    driver.onDialog(Adv::kTemplateId, [&](ui::Window& w) {
+        opened = true;
+        EXPECT_EQ(in<ui::ComboBox>(w, Adv::kSection)->count(), 0);
+        EXPECT_EQ(insertion(w), -1);
+        EXPECT_TRUE(shown(w, Adv::kGroup)) << "no ask box without ask";
+        ASSERT_TRUE(driver.click(w, Adv::kRot90));
+        ASSERT_TRUE(driver.click(w, Adv::kInsertionIds[0]));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    StartDlgMacroProfAdv(&ids, ask, refusingCallBack);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(gModes, std::vector<int>{kMACallBackGet});
+    EXPECT_FALSE(ask);
 }
 
 }  // namespace
