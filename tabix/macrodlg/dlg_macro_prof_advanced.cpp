@@ -376,11 +376,14 @@ bool DlgMacroProfAdvanced::apply() {
 
 template <class Work>
 bool DlgMacroProfAdvanced::interact(Work work) {
+    const ui::WindowHandle self = handle();
     const bool bracket = BeginEditorCommand();
     MacroProfData scratch = profile;
     if (callback) callback(kMACallBackHide, cbData, scratch);
     const bool done = work();
     if (callback) callback(kMACallBackShow, cbData, scratch);
+    // Picking runs the host's loop, in which the dialog may have gone.
+    if (!self.isWindow()) return false;
     if (bracket) CompleteEditorCommand();
     return done;
 }
@@ -425,7 +428,9 @@ void DlgMacroProfAdvanced::selectPlane() {
 
 void DlgMacroProfAdvanced::chooseSection(bool second) {
     Kry_String name = second ? profile.secondSection : profile.section;
-    if (!chooseProfile(name)) return;
+    const ui::WindowHandle self = handle();
+    // The chooser runs a modal loop, in which the dialog may have gone.
+    if (!chooseProfile(name) || !self.isWindow()) return;
     store();
     (second ? profile.secondSection : profile.section) = name;
     (second ? secondChosen_ : sectionChosen_) = true;

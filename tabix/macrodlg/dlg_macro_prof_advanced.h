@@ -73,6 +73,8 @@ public:
     static constexpr char kMorphName[] = "Morphed";
 
     explicit DlgMacroProfAdvanced(ui::Window* parent = nullptr);
+    // Destroyed here, while still whole, so that onDestroy stores the size.
+    ~DlgMacroProfAdvanced() override { destroy(); }
 
     CButtonST picture;
     CButtonST zoomButton;
