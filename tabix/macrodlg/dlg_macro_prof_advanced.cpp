@@ -317,8 +317,11 @@ void DlgMacroProfAdvanced::store() {
     if (itemText(kX) != shownX_) profile.xDisplacement = std::atof(itemText(kX).c_str());
     if (itemText(kY) != shownY_) profile.yDisplacement = std::atof(itemText(kY).c_str());
 
+    // A radio of the angle already stored keeps its text ("90" stays "90").
+    double stored = 0;
+    const bool storedAngle = angleOf(profile.rotation, stored);
     for (size_t i = 0; i < std::size(kRotationIds); ++i)
-        if (checked(kRotationIds[i])) profile.rotation = kRotations[i];
+        if (checked(kRotationIds[i]) && !(storedAngle && stored == 90.0 * double(i))) profile.rotation = kRotations[i];
     if (checked(kRotMixed)) profile.rotation = dialString(695);
     if (checked(kRotFree)) {
         // An edited angle is kept in the page's form, "<number>°"; an angle

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tabix/designer/designer_data.h"
 #include "tabix/library/section_pictures.h"
 #include "tabix/macrodlg/dlg_macro_pattern_page.h"
+#include "tabix/macrodlg/dlg_macro_prof_advanced.h"
 #include "tabix/macrodlg/dlg_macro_prof_page.h"
 #include "ui/paint.h"
 #include "spread/control.h"
@@ -74,6 +76,47 @@ std::string shownAt(DlgMacroPage& page, int ctrl, int col) {
     if (ctrl < 0) return gridCell(page, col, -ctrl);
     ADD_FAILURE() << "the value has no control";
     return "<nowhere>";
+}
+
+// The profile advanced dialog shows every placement value of `p`.
+void expectPlacementShown(DlgMacroProfAdvanced& d, const MacroProfData& p) {
+    using Adv = DlgMacroProfAdvanced;
+    auto checked = [&](int id) {
+        auto* b = ui::testing::Driver::findAs<ui::Button>(d, id);
+        return b && b->check() == ui::CheckState::checked;
+    };
+    auto combo = [&](int id) { return ui::testing::Driver::findAs<ui::ComboBox>(d, id); };
+    EXPECT_EQ(combo(Adv::kOffset)->curSel(), p.getDlgOffsetType());
+    char x[64];
+    std::snprintf(x, sizeof x, "%.3f", p.xDisplacement);
+    EXPECT_EQ(d.itemText(Adv::kX), x);
+    std::snprintf(x, sizeof x, "%.3f", p.yDisplacement);
+    EXPECT_EQ(d.itemText(Adv::kY), x);
+    const int radios[] = {Adv::kRot0, Adv::kRot90, Adv::kRot180, Adv::kRot270};
+    std::string angle = p.rotation.str();
+    if (angle.size() > 2 && angle.substr(angle.size() - 2) == "°") angle.resize(angle.size() - 2);
+    bool onRadio = false;
+    for (int i = 0; i < 4; ++i)
+        if (angle == std::to_string(90 * i)) {
+            EXPECT_TRUE(checked(radios[i])) << p.rotation.str();
+            onRadio = true;
+        }
+    if (!onRadio) {
+        EXPECT_TRUE(checked(Adv::kRotFree)) << p.rotation.str();
+        EXPECT_EQ(d.itemText(Adv::kAngle), angle);
+    }
+    EXPECT_EQ(checked(Adv::kOnSegment), p.onSegment);
+    EXPECT_EQ(d.itemText(Adv::kSegment), std::to_string(p.segmentNumber));
+    EXPECT_EQ(d.itemText(Adv::kGroup), p.group.str());
+    EXPECT_EQ(combo(Adv::kSection)->text(), sectionDisplayName(p.section).str());
+    for (int id : {Adv::kSecondSection, Adv::kMorph1, Adv::kMorph2, Adv::kMorphKind})
+        EXPECT_EQ(ui::testing::Driver::find(d, id)->isVisible(), p.morph != 0) << id;
+    if (p.morph != 0) {
+        EXPECT_EQ(combo(Adv::kSecondSection)->text(), sectionDisplayName(p.secondSection).str());
+        EXPECT_EQ(d.itemText(Adv::kMorph1), p.morphValue1.str());
+        EXPECT_EQ(d.itemText(Adv::kMorph2), p.morphValue2.str());
+        EXPECT_EQ(combo(Adv::kMorphKind)->curSel(), p.morphKind);
+    }
 }
 
 TEST_F(SampleMacrosTest, EveryValueOfEverySampleHasAControlThatShowsIt) {
@@ -151,6 +194,18 @@ TEST_F(SampleMacrosTest, EveryValueOfEverySampleHasAControlThatShowsIt) {
                     ASSERT_GE(section.curSel(), 0) << "the section " << merged.section.str() << " is not offered";
                     EXPECT_EQ(section.itemText(section.curSel()), sectionDisplayName(merged.section).str());
                     EXPECT_NE(section.itemText(section.curSel()), dialString(695).str());
+                    // The placement shows in the advanced dialog, and OK
+                    // there without a change gives it back unchanged.
+                    const MacroTabData tabBefore = tab;
+                    bool advanced = false;
+                    driver.onDialog(DlgMacroProfAdvanced::kTemplateId, [&](ui::Window& w) {
+                        advanced = true;
+                        expectPlacementShown(static_cast<DlgMacroProfAdvanced&>(w), merged);
+                        EXPECT_TRUE(driver.click(w, ui::id::ok));
+                    });
+                    ASSERT_TRUE(driver.click(control<ui::Button>(*page, DlgMacroProfPage::kAdvanced)));
+                    EXPECT_TRUE(advanced);
+                    EXPECT_EQ(dlg.macro.tabs[i], tabBefore) << "the advanced dialog changed what it only showed";
                 }
             }
         }
