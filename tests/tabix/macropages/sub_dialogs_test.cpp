@@ -991,4 +991,35 @@ TEST_F(ProfAdvancedDialog, ACallBackWithoutDataGetsNoChange) {
     EXPECT_FALSE(ask);
 }
 
+
+// The call-back data owns its macro: copies are deep, a second
+// initDataClass keeps the first copy.
+TEST(VhMACallBackDataTest, OwnsItsMacroCopy) {
+    MacroData first;
+    first.macroName = "First";
+    MacroData second;
+    second.macroName = "Second";
+    VhMACallBackData data;
+    EXPECT_EQ(data.macro, nullptr);
+    data.initDataClass(first);
+    data.initDataClass(second);
+    ASSERT_NE(data.macro, nullptr);
+    EXPECT_EQ(data.macro->macroName, "First");
+    data.groupName = "Main";
+    data.objectIds.append(AcDbObjectId::fromOldId(7));
+    VhMACallBackData copy(data);
+    ASSERT_NE(copy.macro, nullptr);
+    EXPECT_NE(copy.macro.get(), data.macro.get());
+    copy.macro->macroName = "Changed";
+    EXPECT_EQ(data.macro->macroName, "First");
+    EXPECT_EQ(copy.groupName, "Main");
+    EXPECT_EQ(copy.objectIds.length(), 1);
+    VhMACallBackData assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.macro->macroName, "Changed");
+    assigned = VhMACallBackData();
+    EXPECT_EQ(assigned.macro, nullptr);
+    EXPECT_TRUE(assigned.groupName.isEmpty());
+}
+
 }  // namespace
