@@ -382,9 +382,10 @@ void DlgMacroProfPage::runAdvancedFor(const Kry_String& group, bool groupButton)
     if (!o || !tab()) return;
     MacroData& macro = o->macroData();
     const Kry_String start = macro.openAdvancedAtStart ? macro.startTab : Kry_String();
-    // The page's own button may rename the group only for a handed-over object.
+    // A group button's group is fixed; the page's own button fixes it when
+    // an object was handed over.
     const ui::WindowHandle self = handle();
-    RunProfileAdvancedDlg(*this, start.isEmpty() ? group : start, groupButton, groupButton || !hasHandedOverId_);
+    RunProfileAdvancedDlg(*this, start.isEmpty() ? group : start, groupButton, groupButton || hasHandedOverId_);
     // The dialog ran a modal loop, in which the macro dialog may have closed.
     if (!self.isWindow()) return;
     // The start request is used once.

@@ -686,7 +686,7 @@ TEST_F(ProfAdvancedDialog, FromThePageEachChangeReachesTheGroupAndTheDrawing) {
     cad::setCommandInput(&script);
     ASSERT_TRUE(runFromPage([&](Adv& d) {
         EXPECT_EQ(d.itemText(Adv::kGroup), "Main");
-        EXPECT_FALSE(enabled(d, Adv::kGroup)) << "no object was handed over";
+        EXPECT_TRUE(enabled(d, Adv::kGroup)) << "no object was handed over";
         EXPECT_FALSE(shown(d, Adv::kAsk));
         EXPECT_FALSE(shown(d, Adv::kSecondSection)) << "not morphed";
         EXPECT_EQ(in<ui::ComboBox>(d, Adv::kSection)->text(), "IPE 100");
@@ -909,10 +909,10 @@ TEST_F(ProfAdvancedDialog, TheGroupButtonsAndTheHandedOverObject) {
     const AcDbObjectId handed = cad::drawing().create("profile");
     host().handOver = &handed;
     openHost({t});
-    // The page's own button: the handed-over object lets the group be renamed
-    // and is erased afterwards.
+    // The page's own button: with a handed-over object the group is fixed,
+    // and the object is erased afterwards.
     ASSERT_TRUE(runFromPage([&](Adv& d) {
-        EXPECT_TRUE(enabled(d, Adv::kGroup));
+        EXPECT_FALSE(enabled(d, Adv::kGroup));
         EXPECT_EQ(d.cbData.groupButton, 0);
         ASSERT_TRUE(driver.click(d, ui::id::ok));
     }));
