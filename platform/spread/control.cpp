@@ -103,6 +103,12 @@ private:
 GridWindow::GridWindow(std::string className) : ui::Window(std::move(className)) {
     auto cache = std::make_shared<MeasureCache>();
     sheet_.setTextMeasure([cache](const Font& f, std::string_view text, int& w, int& h) { cache->measure(f, text, w, h); });
+    sheet_.setCheckBoxObserver([this](int col, int row, bool checked) {
+        SwitchedBy by = userSwitch_ ? SwitchedBy::user : SwitchedBy::program;
+        // What the handler itself switches is the program's doing.
+        userSwitch_ = false;
+        if (isLive()) onCheckBoxSwitched(col, row, checked, by);
+    });
 }
 
 unsigned GridWindow::dialogKeys() const {
@@ -671,7 +677,9 @@ bool GridWindow::moveToNextFree(bool backwards) {
 bool GridWindow::toggleCheckBox(int col, int row) {
     if (sheet_.cellTypeCode(col, row) != static_cast<int>(CellKind::CheckBox) || !isFree(col, row)) return false;
     bool on = sheet_.data(col, row) != "1";
+    userSwitch_ = true;
     sheet_.setData(col, row, on ? "1" : "0");
+    userSwitch_ = false;
     sheet_.setBool(option::Changed, true);
     tell(on ? notify::Checked : notify::Unchecked);
     return true;

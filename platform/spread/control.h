@@ -8,6 +8,11 @@
 // (0x521) when it closes, both with the column in wParam and the row in
 // lParam; their answer is ignored.
 //
+// Every switch of a check-box cell, whatever made it (the user, a program
+// call on the sheet, a paste, clearing a block), reaches the control's own
+// `onCheckBoxSwitched`, so a class derived from it can keep a rule about its
+// boxes; only the user's switches are also told to the parent (59 / 60).
+//
 // Drawing touches only the cells inside the client area: the cost of a paint
 // does not grow with the number of rows or columns.
 //
@@ -159,6 +164,12 @@ protected:
     // A scroll-bar arrow or the track held down repeats.
     void onTimer(int timerId) override;
 
+    // Who switched a check box.
+    enum class SwitchedBy { user, program };
+    // A check-box cell went on or off; called after the sheet changed and,
+    // for the user's switch, before the parent is told.
+    virtual void onCheckBoxSwitched(int /*col*/, int /*row*/, bool /*checked*/, SwitchedBy) {}
+
     // Opens / closes the cell editor and sends the edit messages.
     bool beginEdit(bool selectAll, std::string_view initial = {}, bool replace = false);
     void endEdit(bool commit);
@@ -191,6 +202,7 @@ private:
     bool overBorder_ = false;  // the pointer rests on a column border
     ui::Size toldClient_{-1, -1};  // the client size of the last msg::size
     bool syncing_ = false;
+    bool userSwitch_ = false;  // inside toggleCheckBox
 };
 
 }  // namespace spread

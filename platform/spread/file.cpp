@@ -494,6 +494,7 @@ bool Sheet::loadFromText(std::string_view text, std::string* error) {
     fresh.measure_ = std::move(measure_);
     // Handles given out before stay good.
     fresh.pictures_ = std::move(pictures_);
+    fresh.checkObserver_ = std::move(checkObserver_);
     fresh.clientW_ = clientW_;
     fresh.clientH_ = clientH_;
     *this = std::move(fresh);

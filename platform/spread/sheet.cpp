@@ -206,7 +206,16 @@ bool Sheet::setData(int col, int row, std::string_view text) {
     // being recalculated; the formula table must not change under it, so
     // the formula stays and only its shown text is replaced.
     if (cell.formula && !recalculating_) removeFormula(cell);
+    // Only a grid with an observer pays for the type look-up.
+    bool wasOn = false, box = checkObserver_ && types_[cell.type].kind == CellKind::CheckBox;
+    if (box) wasOn = cell.data == "1";
     cell.data.assign(text);
+    if (box && wasOn != (text == "1")) {
+        // The observer may write into the sheet; `cell` is not used after it.
+        if (slots_.size() != freeSlots_.size()) afterChange(ci, ri);
+        checkObserver_(ci, ri, !wasOn);
+        return true;
+    }
     // Checked here as well as inside: a grid without formulas is the common
     // case and a column fill should not pay a call per cell for it.
     if (slots_.size() != freeSlots_.size()) afterChange(ci, ri);
@@ -353,16 +362,21 @@ bool Sheet::clearRange(int c1, int r1, int c2, int r2) {
     if (a < 0 || b < 0 || c < 0 || d < 0 || recalculating_) return false;
     if (a > c) std::swap(a, c);
     if (b > d) std::swap(b, d);
+    std::vector<std::pair<int, int>> switchedOff;
     for (int ri = b; ri <= d && static_cast<std::size_t>(ri) < rows_.size(); ++ri) {
         Row* r = &rows_[ri];
         for (int ci = a; ci <= c && static_cast<std::size_t>(ci) < r->cells.size(); ++ci) {
             Cell& cell = r->cells[ci];
             removeFormula(cell);
+            if (checkObserver_ && cell.data == "1" && types_[cell.type].kind == CellKind::CheckBox)
+                switchedOff.emplace_back(ci, ri);
             cell.data.clear();
             cell.tag.clear();
         }
     }
     if (options_[option::AutoCalc]) recalc();
+    // Told after the whole block is cleared, so an observer sees it as it ends.
+    for (auto [ci, ri] : switchedOff) checkObserver_(ci, ri, false);
     return true;
 }
 

@@ -170,6 +170,10 @@ struct Span {
 // uses the real fonts. Answers width and height in pixels.
 using TextMeasure = std::function<void(const Font& font, std::string_view text, int& width, int& height)>;
 
+// Told when a check-box cell switches between on and off, whatever switched
+// it: a program call, a paste, the user, clearing a block.
+using CheckBoxObserver = std::function<void(int col, int row, bool checked)>;
+
 // Text kinds of `cellText`.
 enum class TextKind : int { Data = 0, Formula = 1, Tag = 2, Value = 3 };
 
@@ -225,6 +229,10 @@ public:
     Value cellValue(int col, int row) const;
     // Empties content, formulas and tags of a block (types stay).
     bool clearRange(int c1, int r1, int c2, int r2);
+    // One observer; an empty one stops the calls. A box is on when its data
+    // is "1", as `value` reads it. Copies, swaps, inserts and file loads
+    // move boxes with their locks and are not told.
+    void setCheckBoxObserver(CheckBoxObserver observer) { checkObserver_ = std::move(observer); }
 
     // Clipboard form of a block: the data texts, cells separated by tab,
     // rows ended by CR LF. Header coordinates are allowed.
@@ -534,6 +542,7 @@ private:
     Font tipFont_;
     Color tipColor_{0xE1FFFF, 0x000000};
     TextMeasure measure_;
+    CheckBoxObserver checkObserver_;
 
     int activeCol_ = 0, activeRow_ = 0;
     bool hasBlock_ = false;

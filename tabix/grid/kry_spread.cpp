@@ -657,11 +657,19 @@ bool Kry_Spread::linkCheckBoxColumns(int link, int linked) {
     return true;
 }
 
-void Kry_Spread::reflectCheckBoxChange(int col, int row, const std::string& before) {
-    if (col != linkColumn || !isLive()) return;
-    const std::string& after = sheet().data(col, row);
-    if (after == before || (after != "1" && after != "0")) return;
-    int code = after == "1" ? spread::notify::Checked : spread::notify::Unchecked;
+void Kry_Spread::onCheckBoxSwitched(int col, int row, bool checked, SwitchedBy by) {
+    if (!created || linkColumn < 1 || col != linkColumn) return;
+    if (by == SwitchedBy::program) {
+        applyLinkRule(row);
+        return;
+    }
+    pendingUserSwitch_ = checked ? spread::notify::Checked : spread::notify::Unchecked;
+}
+
+void Kry_Spread::tellUserSwitch() {
+    int code = pendingUserSwitch_;
+    pendingUserSwitch_ = 0;
+    if (code == 0 || !isLive()) return;
     ui::Message m;
     m.code = ui::msg::command;
     m.wParam = ui::commandParam(id(), code);
@@ -951,21 +959,15 @@ bool Kry_Spread::preTranslateMessage(const ui::Message& message) {
 }
 
 void Kry_Spread::onDoubleClick(ui::MouseButton button, ui::Point p, ui::Modifiers m) {
-    int col = 0, row = 0;
-    std::string before;
-    bool watch = linkColumn >= 1 && cellAt(p, col, row);
-    if (watch) before = sheet().data(col, row);
+    pendingUserSwitch_ = 0;
     TSpread::onDoubleClick(button, p, m);
-    if (watch) reflectCheckBoxChange(col, row, before);
+    tellUserSwitch();
 }
 
 void Kry_Spread::onChar(char32_t ch, ui::Modifiers m) {
-    int col = 0, row = 0;
-    std::string before;
-    bool watch = linkColumn >= 1 && ssGetActiveCell(col, row);
-    if (watch) before = sheet().data(col, row);
+    pendingUserSwitch_ = 0;
     TSpread::onChar(ch, m);
-    if (watch) reflectCheckBoxChange(col, row, before);
+    tellUserSwitch();
 }
 
 // ============================================================================
@@ -1022,19 +1024,9 @@ void Kry_Spread::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers 
         // the dialog this grid lies on.
         if (!self.isWindow()) return;
     }
-    int col = 0, row = 0;
-    std::string before;
-    bool watch = button == ui::MouseButton::left && linkColumn >= 1 && cellAt(p, col, row);
-    if (watch) {
-        spread::Span span;
-        if (ssGetCellSpan(col, row, span)) {
-            col = span.col;
-            row = span.row;
-        }
-        before = sheet().data(col, row);
-    }
+    pendingUserSwitch_ = 0;
     TSpread::onMouseDown(button, p, m);
-    if (watch) reflectCheckBoxChange(col, row, before);
+    tellUserSwitch();
     // The chosen command arrives after the grid's own right-click handling,
     // so the action works on the cell that was clicked.
     if (chosen != 0 && isLive()) {

@@ -205,10 +205,12 @@ private:
     bool ensurePictures();
     spread::CellType checkBoxType();
     void applyLinkRule(int row);
-    // The grid tells its check-box switches to its parent only; the rule of
-    // linked columns lives in this class's command handler, so input that
-    // switched a box of the link column is told to this window as well.
-    void reflectCheckBoxChange(int col, int row, const std::string& before);
+    // Every switch of a box: a program's keeps the rule of linked columns at
+    // once; the user's is told to this window's command handler (59 / 60)
+    // once the input has been handled, as the parent hears of it.
+    void onCheckBoxSwitched(int col, int row, bool checked, SwitchedBy by) override;
+    void tellUserSwitch();
+    int pendingUserSwitch_ = 0;  // 59 or 60 while a user's switch waits
 };
 
 // --- Free helpers: each does nothing for a null grid ---------------------------------

@@ -33,7 +33,13 @@ class RecordingGrid : public GridWindow {
 public:
     std::vector<std::uint32_t> editMessages;
     std::vector<ui::Size> sizes;
+    // "col,row on|off user|program" per switch of a box.
+    std::vector<std::string> switches;
 protected:
+    void onCheckBoxSwitched(int col, int row, bool checked, SwitchedBy by) override {
+        switches.push_back(std::to_string(col) + "," + std::to_string(row) + (checked ? " on" : " off") +
+                           (by == SwitchedBy::user ? " user" : " program"));
+    }
     void onSize(ui::Size size) override {
         sizes.push_back(size);
         GridWindow::onSize(size);
@@ -82,6 +88,29 @@ TEST_F(SpreadControl, CheckBoxesToggleByClickAndSpaceAndTellTheParent) {
     ASSERT_TRUE(driver.clickAt(*grid, centre(2, 4)));
     EXPECT_EQ(sheet().value(2, 4), "0");
     EXPECT_EQ(host.codes, (std::vector<int>{notify::Checked, notify::Click, notify::Unchecked, notify::Click}));
+}
+
+// The control hears of every switch of a box, whatever made it; the parent
+// only of the user's. Writes that leave a box as it was are not switches,
+// nor are writes into cells of other types.
+TEST_F(SpreadControl, EverySwitchOfABoxReachesTheControlItself) {
+    sheet().setCellTypeRange(2, 1, 2, 6, CellType::checkBox(768, "", 6, 0, 0));
+    sheet().setData(2, 1, "1");                 // program: off -> on
+    sheet().setData(2, 1, "1");                 // already on: nothing
+    sheet().setValue(2, 2, "7");                // a number other than 0 reads as on
+    sheet().setData(3, 1, "1");                 // not a box
+    sheet().pasteText(2, 3, "1\r\n1\r\n0\r\n");  // rows 3 and 4 on, row 5 stays off
+    sheet().clearRange(2, 1, 2, 2);             // both on boxes go off
+    ASSERT_TRUE(driver.clickAt(*grid, centre(2, 6)));
+    EXPECT_EQ(grid->switches, (std::vector<std::string>{"2,1 on program", "2,2 on program", "2,3 on program",
+                                                        "2,4 on program", "2,1 off program", "2,2 off program",
+                                                        "2,6 on user"}));
+    EXPECT_EQ(host.codes, (std::vector<int>{notify::Checked, notify::Click}));
+    // A loaded file keeps the control listening.
+    ASSERT_TRUE(sheet().loadFromText(sheet().saveToText()));
+    grid->switches.clear();
+    sheet().setData(2, 6, "0");
+    EXPECT_EQ(grid->switches, (std::vector<std::string>{"2,6 off program"}));
 }
 
 TEST_F(SpreadControl, ClicksTellTheParentPerCellKind) {

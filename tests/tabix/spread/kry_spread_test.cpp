@@ -497,6 +497,38 @@ TEST_F(GridTest, LinkedCheckBoxesLockAndUnlockAsTheUserClicks) {
     EXPECT_TRUE(grid.ssGetLock(2, 1));
 }
 
+// A program that switches a box of the link column keeps the rule as the
+// user's click does, row by row, without moving the active cell: single
+// writes, whole columns, the context menu's "check all" and a paste.
+TEST_F(GridTest, LinkedCheckBoxesFollowTheProgramsSwitchesToo) {
+    makeGrid(2, 4);
+    ASSERT_TRUE(grid.setCheckBoxColumn(1, false, false));
+    grid.setColumnTexts(1, Kry_StringArray{"0", "0", "0", "0"}, false);
+    ASSERT_TRUE(grid.linkCheckBoxColumns(1, 2));
+    grid.ssSetActiveCell(2, 4);
+    auto locks = [&] {
+        std::string out;
+        for (int r = 1; r <= 4; ++r) out += grid.ssGetLock(2, r) ? 'L' : '-';
+        return out;
+    };
+    ASSERT_EQ(locks(), "LLLL");
+    ASSERT_TRUE(grid.setCellBool(1, 1, true));
+    EXPECT_EQ(locks(), "-LLL");
+    ASSERT_TRUE(grid.ssSetValue(1, 2, "1"));
+    EXPECT_EQ(locks(), "--LL");
+    grid.setColumnTexts(1, Kry_StringArray{"0", "1", "0", "1"}, false);
+    EXPECT_EQ(locks(), "L-L-");
+    grid.setSelection(1, 1, 1, 3);
+    ASSERT_TRUE(grid.setCheckBoxesInSelection(true));
+    EXPECT_EQ(locks(), "----");
+    grid.sheet().clearSelection();
+    ui::desktop().setClipboardText("0\r\n0\r\n");
+    grid.ssSetActiveCell(1, 3);
+    ASSERT_TRUE(grid.ssClipboardPaste());
+    EXPECT_EQ(locks(), "--LL");
+    EXPECT_EQ(active(), std::make_pair(1, 3)) << "a program's switch leaves the active cell where it is";
+}
+
 TEST_F(GridTest, CheckBoxesInTheSelectionAreSetAndOtherCellsKept) {
     makeGrid(3, 3);
     grid.setCheckBoxColumn(1, false, false);
