@@ -488,19 +488,74 @@ std::vector<int> ListBox::selItems() const {
     return out;
 }
 
-bool ListBox::choose(int index) {
+bool ListBox::setAnchorIndex(int index) {
+    if (index < -1 || index >= count()) return false;
+    anchor_ = index;
+    return true;
+}
+
+bool ListBox::selItemRange(int first, int last, bool selected, Notify notify) {
+    if (!isMultiSelect() || first < 0 || last < 0 || first >= count() || last >= count()) return false;
+    if (first > last) std::swap(first, last);
+    for (int i = first; i <= last; ++i) items()[size_t(i)].selected = selected;
+    if (notify == Notify::yes) notifyParent(notify::listSelChange);
+    return true;
+}
+
+bool ListBox::selectOnly(int first, int last) {
+    if (first > last) std::swap(first, last);
+    bool changed = false;
+    for (int i = 0; i < count(); ++i) {
+        bool on = i >= first && i <= last;
+        changed = changed || items()[size_t(i)].selected != on;
+        items()[size_t(i)].selected = on;
+    }
+    return changed;
+}
+
+bool ListBox::choose(int index, Modifiers m) {
     if (!isLive() || !isEnabled() || index < 0 || index >= count()) return false;
     WindowHandle self = handle();
     if (!hasFocus()) setFocus();
     if (!self.isWindow()) return false;
+    if (isExtendedSel()) {
+        // The platform's extended selection: Shift takes the range from the
+        // anchor (added to the rest with Ctrl too), Ctrl alone toggles one
+        // entry, a plain click selects the entry alone. Every click tells.
+        if (anchor_ < 0 || anchor_ >= count()) anchor_ = index;
+        if (m.shift && m.ctrl) selItemRange(anchor_, index, true);
+        else if (m.shift) selectOnly(anchor_, index);
+        else if (m.ctrl) items()[size_t(index)].selected = !items()[size_t(index)].selected;
+        else selectOnly(index, index);
+        if (!m.shift) anchor_ = index;
+        setCurSel(index);
+        notifyParent(notify::listSelChange);
+        return true;
+    }
     if (isMultiSelect()) {
         // A click toggles the entry and puts the caret on it.
+        anchor_ = index;
         setCurSel(index);
         setSel(index, !isSelected(index), Notify::yes);
         return true;
     }
     if (index != curSel()) setCurSel(index, Notify::yes);
     return true;
+}
+
+void ListBox::extendTo(int index, Modifiers m) {
+    if (anchor_ < 0 || anchor_ >= count()) anchor_ = curSel() >= 0 ? curSel() : index;
+    setCurSel(index);
+    // Ctrl alone moves the caret and leaves the selection as it is.
+    if (m.ctrl && !m.shift) return;
+    bool changed = false;
+    if (m.shift) {
+        changed = selectOnly(anchor_, index);
+    } else {
+        anchor_ = index;
+        changed = selectOnly(index, index);
+    }
+    if (changed) notifyParent(notify::listSelChange);
 }
 
 int ListBox::itemAt(Point client) const {
@@ -565,7 +620,7 @@ void ListBox::onKillFocus(Window*) {
     notifyParent(notify::listKillFocus);
 }
 
-void ListBox::onKeyDown(Key key, Modifiers) {
+void ListBox::onKeyDown(Key key, Modifiers m) {
     int next = curSel();
     int page = std::max(1, visibleCount() - 1);
     switch (key) {
@@ -576,24 +631,40 @@ void ListBox::onKeyDown(Key key, Modifiers) {
     case Key::home: next = 0; break;
     case Key::end: next = count() - 1; break;
     case Key::space:
-        if (isMultiSelect() && curSel() >= 0) setSel(curSel(), !isSelected(curSel()), Notify::yes);
+        // Extended: as a click on the caret's entry with the same keys held.
+        if (isExtendedSel() && curSel() >= 0) choose(curSel(), m);
+        else if (isMultiSelect() && curSel() >= 0) setSel(curSel(), !isSelected(curSel()), Notify::yes);
         return;
     default: return;
     }
-    if (next < 0 || next == curSel()) return;
+    if (next < 0) return;
+    if (isExtendedSel()) {
+        extendTo(next, m);
+        return;
+    }
+    if (next == curSel()) return;
     // With multiple selection the arrows only move the caret.
     setCurSel(next, isMultiSelect() ? Notify::no : Notify::yes);
 }
 
-void ListBox::onMouseDown(MouseButton button, Point p, Modifiers) {
+void ListBox::onMouseDown(MouseButton button, Point p, Modifiers m) {
     WindowHandle self = handle();
     if (!hasFocus()) setFocus();
     if (!self.isWindow() || button != MouseButton::left) return;
     if (scrollBarPress(p)) return;
     int i = itemAt(p);
     if (i < 0) return;
+    if (isExtendedSel()) {
+        // Dragging on from the press extends the range from the anchor.
+        choose(i, m);
+        if (!self.isWindow()) return;
+        tracking_ = true;
+        trackingAdds_ = m.ctrl;
+        desktop().setCapture(this);
+        return;
+    }
     if (isMultiSelect()) {
-        choose(i);
+        choose(i, m);
         return;
     }
     // Dragging over the entries moves the selection with the mouse.
@@ -617,6 +688,12 @@ void ListBox::onMouseMove(Point p, Modifiers) {
     int i = itemAt({std::clamp(p.x, items.left, items.right - 1), std::clamp(p.y, items.top, items.bottom - 1)});
     if (p.y < items.top && top_ > 0) i = top_ - 1;
     if (p.y >= items.bottom && top_ + visibleCount() < count()) i = top_ + visibleCount();
+    if (i >= 0 && i != curSel() && isExtendedSel()) {
+        setCurSel(i);
+        bool changed = trackingAdds_ ? (selItemRange(anchor_, i, true), true) : selectOnly(anchor_, i);
+        if (changed) notifyParent(notify::listSelChange);
+        return;
+    }
     if (i >= 0 && i != curSel()) setCurSel(i, Notify::yes);
 }
 

@@ -30,7 +30,7 @@
 //   Edit:     multiline readonly autohscroll autovscroll password number
 //             wantreturn center right
 //   ComboBox: simple dropdown dropdownlist sort autohscroll
-//   ListBox:  notify sort multiplesel
+//   ListBox:  notify sort multiplesel extendedsel
 //   Static:   left center right icon bitmap blackframe etchedframe notify
 //             centerimage sunken
 // A bare number is or-ed into the class bits, for classes registered by
@@ -172,7 +172,7 @@ const std::map<std::string, uint64_t, std::less<>>* classWords(std::string_view 
         {"ComboBox",
          {{"simple", c::simple}, {"dropdown", c::dropDown}, {"dropdownlist", c::dropDownList}, {"sort", c::sort},
           {"autohscroll", c::autoHScroll}}},
-        {"ListBox", {{"notify", l::notify}, {"sort", l::sort}, {"multiplesel", l::multipleSel}}},
+        {"ListBox", {{"notify", l::notify}, {"sort", l::sort}, {"multiplesel", l::multipleSel}, {"extendedsel", l::extendedSel}}},
         {"Static",
          {{"left", s::left}, {"center", s::center}, {"right", s::right}, {"icon", s::icon}, {"bitmap", s::bitmap},
           {"blackframe", s::blackFrame}, {"etchedframe", s::etchedFrame}, {"notify", s::notify},

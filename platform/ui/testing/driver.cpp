@@ -225,7 +225,7 @@ bool Driver::mouse(Window& window, MouseAction action, MouseButton button, Point
     return desktop().mouseInput(action, button, screen, m);
 }
 
-bool Driver::clickAt(Window& window, Point client, MouseButton button) {
+bool Driver::clickAt(Window& window, Point client, MouseButton button, Modifiers m) {
     if (!usable(window, "click")) return false;
     Point screen = window.clientToScreen(client);
     Window* hit = desktop().windowAt(screen);
@@ -234,8 +234,8 @@ bool Driver::clickAt(Window& window, Point client, MouseButton button) {
              (hit ? hit->className() + " " + std::to_string(hit->id()) : std::string("nothing")));
         return false;
     }
-    if (!mouse(window, MouseAction::down, button, client, noModifiers)) return false;
-    desktop().mouseInput(MouseAction::up, button, screen, noModifiers);
+    if (!mouse(window, MouseAction::down, button, client, m)) return false;
+    desktop().mouseInput(MouseAction::up, button, screen, m);
     return true;
 }
 

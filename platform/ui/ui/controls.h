@@ -354,14 +354,22 @@ public:
     // The bars as laid out now (an empty rectangle when one is hidden).
     const ScrollBar& verticalBar() const;
     const ScrollBar& horizontalBar() const;
-    // What a user's click on an entry does: select (or, with multiple
-    // selection, toggle), notify::listSelChange.
-    bool choose(int index);
+    // What a user's click on an entry does, with the Shift and Ctrl state of
+    // the click: select (with multiple selection toggle; with extended
+    // selection as the style says), then notify::listSelChange.
+    bool choose(int index, Modifiers modifiers = noModifiers);
     // Index of the entry at a client point, or -1 (the scroll bar has none).
     int itemAt(Point client) const;
 
-    // --- Multiple selection (style::list::multipleSel) -----------------------
-    bool isMultiSelect() const { return hasStyle(style::list::multipleSel); }
+    // --- Multiple selection (style::list::multipleSel or extendedSel) ---------
+    bool isMultiSelect() const { return hasStyle(style::list::multipleSel) || isExtendedSel(); }
+    bool isExtendedSel() const { return hasStyle(style::list::extendedSel); }
+    // Where a Shift range starts: the entry last clicked, or moved to without
+    // Shift. -1 when none.
+    int anchorIndex() const { return anchor_; }
+    bool setAnchorIndex(int index);
+    // Selects or clears first..last (in either order) of a multi-select list.
+    bool selItemRange(int first, int last, bool selected, Notify notify = Notify::no);
     // In a single-selection list the selected entry is curSel().
     bool isSelected(int index) const;
     // Index -1 means every entry. Single selection: the same as setCurSel.
@@ -410,6 +418,12 @@ private:
     mutable size_t extentBytes_ = 0;
     mutable Font extentFont_{};
     mutable int extent_ = 0;
+    // Extended selection: the caret moved to `index` by a key or a drag.
+    void extendTo(int index, Modifiers m);
+    // Exactly first..last selected (either order); true when anything changed.
+    bool selectOnly(int first, int last);
+    int anchor_ = -1;
+    bool trackingAdds_ = false;  // extended drag begun with Ctrl: ranges add
 };
 
 // --- Tab control ---------------------------------------------------------------------

@@ -95,7 +95,10 @@ inline constexpr uint64_t sort = 0x100;
 namespace list {
 inline constexpr uint64_t notify = 0x01;
 inline constexpr uint64_t sort = 0x02;
-inline constexpr uint64_t multipleSel = 0x08;
+inline constexpr uint64_t multipleSel = 0x08;   // a click toggles an entry
+// Shift extends from the anchor, Ctrl toggles one entry, a plain click or
+// arrow selects one entry alone.
+inline constexpr uint64_t extendedSel = 0x800;
 }  // namespace list
 
 namespace stat {

@@ -4,6 +4,7 @@
 // tab change, the mouse wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -312,6 +313,67 @@ TEST(UiControlsMore, AMultiSelectListTogglesEntriesWithClicksAndSpace) {
     EXPECT_EQ(list.selItems(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(list.setSel(-1, false));
     EXPECT_EQ(list.selCount(), 0);
+}
+
+// Extended selection, as the platform's list boxes have it. Each row is one
+// user action on a list of six entries, then the selection, the caret, the
+// anchor and whether the parent was told of a change.
+TEST(UiControlsMore, AnExtendedSelectionListTakesRangesFromTheAnchorAndTogglesWithCtrl) {
+    struct Step {
+        const char* what;
+        bool click;  // a click on entry `at`, else the key
+        int at;
+        ui::Key key;
+        ui::Modifiers m;
+        std::vector<int> selected;
+        int caret, anchor;
+        bool told;
+    };
+    const ui::Modifiers shiftCtrl{true, true};
+    const Step steps[] = {
+        {"a click selects one entry and sets the anchor", true, 1, ui::Key::none, ui::noModifiers, {1}, 1, 1, true},
+        {"Shift+click selects from the anchor", true, 4, ui::Key::none, ui::withShift, {1, 2, 3, 4}, 4, 1, true},
+        {"Shift+click upwards shrinks the range", true, 2, ui::Key::none, ui::withShift, {1, 2}, 2, 1, true},
+        {"Ctrl+click adds one entry and moves the anchor", true, 5, ui::Key::none, ui::withCtrl, {1, 2, 5}, 5, 5, true},
+        {"Ctrl+click again takes it away", true, 5, ui::Key::none, ui::withCtrl, {1, 2}, 5, 5, true},
+        {"Shift+Up selects from the anchor to the caret", false, 0, ui::Key::up, ui::withShift, {4, 5}, 4, 5, true},
+        {"Shift+Home takes everything above", false, 0, ui::Key::home, ui::withShift, {0, 1, 2, 3, 4, 5}, 0, 5, true},
+        {"Ctrl+Down moves the caret alone", false, 0, ui::Key::down, ui::withCtrl, {0, 1, 2, 3, 4, 5}, 1, 5, false},
+        {"Ctrl+Space toggles the caret's entry", false, 0, ui::Key::space, ui::withCtrl, {0, 2, 3, 4, 5}, 1, 1, true},
+        {"a plain arrow selects the next entry alone", false, 0, ui::Key::down, ui::noModifiers, {2}, 2, 2, true},
+        {"Shift+Ctrl+click adds a range to what is selected", true, 4, ui::Key::none, shiftCtrl, {2, 3, 4}, 4, 2, true},
+        {"Shift+End from the anchor", false, 0, ui::Key::end, ui::withShift, {2, 3, 4, 5}, 5, 2, true},
+    };
+    Driver driver;
+    ui::DialogTemplate t;
+    t.caption = "Lists";
+    t.rect = {0, 0, 200, 140};
+    t.style = st::caption | st::visible;
+    t.addControl(10, "ListBox", "", {10, 10, 80, 80}, st::tabStop | st::list::extendedSel);
+    Notes notes;
+    ASSERT_TRUE(notes.createModeless(t));
+    auto& list = *notes.itemAs<ui::ListBox>(10);
+    ASSERT_TRUE(list.isMultiSelect());
+    for (const char* s : {"A", "B", "C", "D", "E", "F"}) list.addString(s);
+    int h = list.itemHeight();
+    for (const Step& step : steps) {
+        notes.seen.clear();
+        if (step.click) ASSERT_TRUE(driver.clickAt(list, {10, 2 + step.at * h + h / 2}, ui::MouseButton::left, step.m));
+        else ASSERT_TRUE(driver.pressKey(step.key, step.m));
+        EXPECT_EQ(list.selItems(), step.selected) << step.what;
+        EXPECT_EQ(list.curSel(), step.caret) << step.what;
+        EXPECT_EQ(list.anchorIndex(), step.anchor) << step.what;
+        bool told = std::count(notes.seen.begin(), notes.seen.end(), "10:" + std::to_string(ui::notify::listSelChange)) == 1;
+        EXPECT_EQ(told, step.told) << step.what;
+    }
+    // A drag from a press extends the range as the pointer moves.
+    ASSERT_TRUE(driver.drag(list, {10, 2 + h / 2}, {10, 2 + 3 * h + h / 2}));
+    EXPECT_EQ(list.selItems(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(list.anchorIndex(), 0);
+    // The program's range call, as the platform's.
+    ASSERT_TRUE(list.selItemRange(5, 4, true));
+    EXPECT_EQ(list.selItems(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(list.selItemRange(0, 6, false)) << "past the end";
 }
 
 TEST(UiControlsMore, TheWheelAndTheScrollBarScrollAListWithoutChangingItsSelection) {

@@ -52,7 +52,8 @@ public:
     bool click(Window& root, int controlId);
     bool doubleClick(Window& window);
     bool rightClick(Window& window);
-    bool clickAt(Window& window, Point client, MouseButton button = MouseButton::left);
+    bool clickAt(Window& window, Point client, MouseButton button = MouseButton::left,
+                 Modifiers modifiers = noModifiers);
     bool drag(Window& window, Point fromClient, Point toClient, Modifiers modifiers = noModifiers);
     // Turns the mouse wheel over the window's centre; positive away from the user.
     bool wheel(Window& window, int notches);
