@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/files/cp1252.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -539,5 +540,51 @@ bool Desktop::fireDueTimers() {
 }
 
 void Desktop::setClock(Clock* clock) { clock_ = clock ? clock : realClock_.get(); }
+
+// --- Clipboard ---------------------------------------------------------------------
+
+namespace {
+
+// CR LF inside, LF outside, as the programs on either side expect; a lone
+// CR or LF coming in becomes CR LF too.
+std::string toOutsideLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::string toInsideLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void Desktop::setClipboardText(std::string_view text) {
+    clipboard_ = text;
+    if (system_) system_->setText(cp1252::toUtf8(toOutsideLines(text)));
+}
+
+std::string Desktop::clipboardText() const {
+    std::string utf8;
+    if (!system_) return clipboard_;
+    if (!system_->text(utf8)) return {};
+    return toInsideLines(cp1252::fromUtf8(utf8));
+}
 
 }  // namespace ui

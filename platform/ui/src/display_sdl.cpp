@@ -89,6 +89,29 @@ SDL_SystemCursor systemCursorOf(Cursor c) {
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+// --- The system clipboard ----------------------------------------------------------------
+
+// SDL's clipboard is the display's: X11's CLIPBOARD selection, served to
+// other programs while the event loop runs.
+class SdlClipboard : public SystemClipboard {
+public:
+    bool setText(const std::string& utf8) override {
+        bool ok = SDL_SetClipboardText(utf8.c_str()) == 0;
+        // Takes the text to the server at once (the events read meanwhile
+        // stay queued), so a program that asks right after finds it.
+        SDL_PumpEvents();
+        return ok;
+    }
+    bool text(std::string& utf8) override {
+        if (!SDL_HasClipboardText()) return false;
+        char* t = SDL_GetClipboardText();
+        if (!t) return false;
+        utf8 = t;
+        SDL_free(t);
+        return true;
+    }
+};
+
 // --- The display --------------------------------------------------------------------------
 
 // The caret's half period, as the classic system blinks it.
@@ -119,7 +142,9 @@ private:
     Cursor shownCursor_ = Cursor::arrow;
     InputSource* previousInput_ = nullptr;
     CommonDialogHandler* previousDialogs_ = nullptr;
+    SystemClipboard* previousClipboard_ = nullptr;
     WindowedDialogs dialogs_;
+    SdlClipboard clipboard_;
     bool dirty_ = true;
     bool quit_ = false;
     bool lastKeyDelivered_ = false;
@@ -164,6 +189,8 @@ bool Display::open() {
     previousDialogs_ = commonDialogHandler();
     desktop().setInputSource(this);
     desktop().setClock(nullptr);  // the real clock drives the timers
+    previousClipboard_ = desktop().systemClipboard();
+    desktop().setSystemClipboard(&clipboard_);
     setCommonDialogHandler(&dialogs_);
     quit_ = false;
     dirty_ = true;
@@ -203,6 +230,7 @@ void Display::close() {
     desktop().setCaretBlinkMs(0);
     if (desktop().inputSource() == this) desktop().setInputSource(previousInput_);
     if (commonDialogHandler() == &dialogs_) setCommonDialogHandler(previousDialogs_);
+    if (desktop().systemClipboard() == &clipboard_) desktop().setSystemClipboard(previousClipboard_);
     for (SDL_Cursor*& c : cursors_) {
         if (c) SDL_FreeCursor(c);
         c = nullptr;

@@ -34,6 +34,16 @@ public:
     virtual bool waitForInput(Window& modalWindow) = 0;
 };
 
+// The system clipboard of a display, which other programs on it share. It
+// speaks UTF-8 with LF line ends; a display back-end provides it.
+class SystemClipboard {
+public:
+    virtual ~SystemClipboard() = default;
+    virtual bool setText(const std::string& utf8) = 0;
+    // False when it holds no text.
+    virtual bool text(std::string& utf8) = 0;
+};
+
 // Called with every message as it is delivered (sent or posted), before the
 // target handles it. For message logs in tests.
 using MessageSpy = std::function<void(Window& target, const Message& message)>;
@@ -174,8 +184,14 @@ public:
     void setClock(Clock* clock);
 
     // --- Clipboard --------------------------------------------------------
-    void setClipboardText(std::string_view text) { clipboard_ = text; }
-    const std::string& clipboardText() const { return clipboard_; }
+    // Text in the suite's Windows-1252 bytes with CR LF line ends. With a
+    // system clipboard it is converted on the way there and back (this is the
+    // one place); headless it stays in the process.
+    void setClipboardText(std::string_view text);
+    std::string clipboardText() const;
+    // Null goes back to the in-process clipboard. Must outlive its use.
+    void setSystemClipboard(SystemClipboard* clipboard) { system_ = clipboard; }
+    SystemClipboard* systemClipboard() const { return system_; }
 
 private:
     friend class Window;
@@ -231,6 +247,7 @@ private:
     InputSource* input_ = nullptr;
     MessageSpy spy_;
     std::string clipboard_;
+    SystemClipboard* system_ = nullptr;
     std::vector<std::pair<int, std::function<void()>>> idle_;
     int nextIdleId_ = 0;
     int modalDepth_ = 0;
