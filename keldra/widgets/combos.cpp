@@ -8,76 +8,23 @@
 
 namespace {
 
-ui::PaintRoutine& replacedComboLook() {
-    static ui::PaintRoutine routine = nullptr;
-    return routine;
-}
-
-// The check combo draws the chosen entry's check mark before its text.
-void paintCheckMark(ui::DeviceContext& dc, const CCheckComboBox& combo) {
-    ui::Rect r = combo.clientRect();
-    int arrow = combo.kind() == ui::style::combo::simple ? 0 : r.height();
-    ui::Rect inside{r.left + 2, r.top + 2, r.right - arrow - 1, r.bottom - 2};
-    if (inside.isEmpty()) return;
-    dc.fillRect(inside, ui::systemColor(ui::SystemColor::window));
-    int side = std::min(11, inside.height());
-    ui::Rect box = ui::Rect::fromSize(inside.left + 1, inside.top + (inside.height() - side) / 2, side, side);
-    dc.frameRect(box, ui::systemColor(ui::SystemColor::windowText));
-    if (combo.GetCheck(combo.curSel())) dc.fillRect(box.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowText));
-    dc.drawText({box.right + 3, inside.top, inside.right, inside.bottom}, combo.itemText(combo.curSel()), combo.font(),
-                ui::systemColor(combo.isEnabled() ? ui::SystemColor::windowText : ui::SystemColor::grayText));
-}
-
-// The picture combo draws like a combo box, with the chosen entry's picture
-// before its caption.
-void paintPickerCombo(ui::DeviceContext& dc, const ui::Window& window) {
-    if (ui::PaintRoutine plain = replacedComboLook()) plain(dc, window);
-    if (const auto* check = dynamic_cast<const CCheckComboBox*>(&window); check && check->curSel() >= 0) {
-        paintCheckMark(dc, *check);
-        return;
-    }
-    const auto* picker = dynamic_cast<const CBitmapPickerCombo*>(&window);
-    if (!picker || picker->curSel() < 0) return;
-    ui::Rect r = window.clientRect();
-    int arrow = picker->kind() == ui::style::combo::simple ? 0 : r.height();
-    ui::Rect inside{r.left + 2, r.top + 2, r.right - arrow - 1, r.bottom - 2};
-    if (inside.isEmpty()) return;
-    dc.fillRect(inside, ui::systemColor(ui::SystemColor::window));
-    const ui::Bitmap& picture = picker->bitmapAt(picker->curSel());
-    int x = inside.left + 1;
-    if (!picture.isNull()) {
-        int side = inside.height();
-        ui::Size fit{std::max(1, std::min(side * picture.width() / std::max(1, picture.height()), inside.width() / 2)), side};
-        ui::Bitmap small = picture.size() == fit ? picture : makeThumbnail(picture, fit);
-        dc.drawBitmap(small, {x, inside.top});
-        x += fit.width + 3;
-    }
-    dc.drawText({x, inside.top, inside.right, inside.bottom}, picker->itemText(picker->curSel()), window.font(),
-                ui::systemColor(window.isEnabled() ? ui::SystemColor::windowText : ui::SystemColor::grayText));
-}
-
-// Every combo box shares the class name "ComboBox"; the routine above hands
-// the plain ones to the look it replaced and draws over it for ours.
-void installPickerLook() {
-    ui::PaintRoutine current = ui::paintRoutine("ComboBox");
-    if (current == &paintPickerCombo) return;
-    replacedComboLook() = current;
-    ui::setPaintRoutine("ComboBox", &paintPickerCombo);
-}
+constexpr int kCheckSide = 11;
 
 // The classes exist as soon as the core library is loaded, before any
 // template names them.
 const bool registered = [] {
-    ui::registerWindowClass("CCheckComboBox", [] {
-        installPickerLook();
-        return std::make_unique<CCheckComboBox>();
-    });
-    ui::registerWindowClass("CBitmapPickerCombo", [] {
-        installPickerLook();
-        return std::make_unique<CBitmapPickerCombo>();
-    });
+    ui::registerWindowClass("CCheckComboBox", [] { return std::make_unique<CCheckComboBox>(); });
+    ui::registerWindowClass("CBitmapPickerCombo", [] { return std::make_unique<CBitmapPickerCombo>(); });
     return true;
 }();
+
+// A picture's size when it is drawn into a row of `rowHeight`: its own
+// when it fits, else scaled down with its aspect kept.
+ui::Size fittedSize(const ui::Bitmap& picture, int rowHeight) {
+    if (picture.isNull() || rowHeight < 1) return {0, 0};
+    if (picture.height() <= rowHeight) return picture.size();
+    return {std::max(1, picture.width() * rowHeight / picture.height()), rowHeight};
+}
 
 }  // namespace
 
@@ -126,6 +73,25 @@ std::vector<int> CCheckComboBox::checkedIndexes() const {
     return out;
 }
 
+int CCheckComboBox::itemDecorationWidth(int rowHeight) const { return std::min(kCheckSide, rowHeight) + 2; }
+
+void CCheckComboBox::paintItemDecoration(ui::DeviceContext& dc, int index, const ui::Rect& part, bool) const {
+    int side = std::min(kCheckSide, part.height());
+    ui::Rect box = ui::Rect::fromSize(part.left, part.top + (part.height() - side) / 2, side, side);
+    // The box keeps its own white ground on a highlighted row.
+    dc.fillRect(box, ui::systemColor(ui::SystemColor::window));
+    dc.frameRect(box, ui::systemColor(ui::SystemColor::windowText));
+    if (GetCheck(index)) dc.fillRect(box.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowText));
+}
+
+bool CCheckComboBox::onListItemClick(int index, ui::Point inRow) {
+    // The box and the margin around it; a click on the text chooses.
+    if (inRow.x >= 2 + itemDecorationWidth(listItemHeight()) + 2) return false;
+    SetCheck(index, !GetCheck(index));
+    notifyParent(checkChanged);
+    return true;
+}
+
 void CCheckComboBox::onKeyDown(ui::Key key, ui::Modifiers modifiers) {
     if (key == ui::Key::space && curSel() >= 0) {
         SetCheck(curSel(), !GetCheck(curSel()));
@@ -162,4 +128,26 @@ const ui::Bitmap& CBitmapPickerCombo::bitmapAt(int index) const {
     static const ui::Bitmap none;
     if (index < 0 || size_t(index) >= bitmaps_.size()) return none;
     return bitmaps_[size_t(index)];
+}
+
+int CBitmapPickerCombo::listItemHeight() const {
+    int h = ui::ComboBox::listItemHeight();
+    for (const ui::Bitmap& b : bitmaps_) h = std::max(h, std::min(kMaxRowHeight, b.height() + 2));
+    return h;
+}
+
+int CBitmapPickerCombo::itemDecorationWidth(int rowHeight) const {
+    // One width for every row, so the captions line up.
+    int w = 0;
+    for (const ui::Bitmap& b : bitmaps_) w = std::max(w, fittedSize(b, rowHeight).width);
+    return std::min(w, std::max(1, clientRect().width() / 2));
+}
+
+void CBitmapPickerCombo::paintItemDecoration(ui::DeviceContext& dc, int index, const ui::Rect& part, bool) const {
+    const ui::Bitmap& picture = bitmapAt(index);
+    ui::Size fit = fittedSize(picture, part.height());
+    fit.width = std::min(fit.width, part.width());
+    if (fit.width < 1 || fit.height < 1) return;
+    ui::Bitmap shown = picture.size() == fit ? picture : makeThumbnail(picture, fit);
+    dc.drawBitmap(shown, {part.left, part.top + (part.height() - fit.height) / 2});
 }

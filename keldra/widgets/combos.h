@@ -5,8 +5,8 @@
 // Each keeps its extra per-entry data beside the item list, so entries are
 // added and removed through the members below (which hide the plain combo
 // box's), not through a ui::ComboBox pointer. The closed box shows the
-// chosen entry with its check mark or its picture; the open list is the
-// window layer's.
+// chosen entry with its check mark or its picture, and the open list shows
+// every entry with its own.
 #pragma once
 
 #include "keldra/kry_string.h"
@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
-// A check mark per entry. Space on the open entry flips its mark and tells
-// the parent with notify code `checkChanged`.
+// A check mark per entry. Space on the open entry, or a click on an entry's
+// box in the open list, flips its mark and tells the parent with notify
+// code `checkChanged`; the list stays open for the next one.
 class CCheckComboBox : public ui::ComboBox {
 public:
     static constexpr int checkChanged = 0x0F01;
@@ -32,6 +33,10 @@ public:
     bool GetCheck(int index) const;
     // The entries with their mark set, in list order.
     std::vector<int> checkedIndexes() const;
+
+    int itemDecorationWidth(int rowHeight) const override;
+    void paintItemDecoration(ui::DeviceContext& dc, int index, const ui::Rect& part, bool highlighted) const override;
+    bool onListItemClick(int index, ui::Point inRow) override;
 
 protected:
     void onKeyDown(ui::Key key, ui::Modifiers modifiers) override;
@@ -50,6 +55,13 @@ public:
     void resetContent();
     // A null bitmap for an index outside the list.
     const ui::Bitmap& bitmapAt(int index) const;
+
+    // Rows of the open list are as high as the tallest picture (up to
+    // kMaxRowHeight), so pictures show at their own size where they can.
+    static constexpr int kMaxRowHeight = 48;
+    int listItemHeight() const override;
+    int itemDecorationWidth(int rowHeight) const override;
+    void paintItemDecoration(ui::DeviceContext& dc, int index, const ui::Rect& part, bool highlighted) const override;
 
 private:
     std::vector<ui::Bitmap> bitmaps_;

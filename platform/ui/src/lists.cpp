@@ -121,10 +121,12 @@ void ComboBox::setEditSelection(int start, int end) {
     editAnchor_ = e.anchor;
 }
 
+int ComboBox::listItemHeight() const { return textExtent(font(), "X").height + 2; }
+
 Rect ComboBox::dropDownRect() const {
     Rect r = windowRect();
     int items = std::max(1, std::min(count(), 30));
-    int line = textExtent(font(), "X").height + 2;
+    int line = listItemHeight();
     int wanted = std::max(dropDownHeight_ - r.height(), line);
     int height = std::min(wanted, items * line) + 2;
     Rect list{r.left, r.bottom, r.right, r.bottom + height};
@@ -167,7 +169,10 @@ ComboListWindow::ComboListWindow(ComboBox& combo) : Window("ComboLBox"), combo_(
 
 ComboBox* ComboListWindow::combo() const { return dynamic_cast<ComboBox*>(combo_.get()); }
 
-int ComboListWindow::itemHeight() const { return textExtent(font(), "X").height + 2; }
+int ComboListWindow::itemHeight() const {
+    ComboBox* c = combo();
+    return c ? std::max(1, c->listItemHeight()) : textExtent(font(), "X").height + 2;
+}
 
 int ComboListWindow::visibleCount() const { return std::max(1, clientRect().height() / std::max(1, itemHeight())); }
 
@@ -226,6 +231,17 @@ void ComboListWindow::onMouseUp(MouseButton button, Point p, Modifiers) {
     pressedInside_ = false;
     if (!c || button != MouseButton::left) return;
     int i = itemAt(p);
+    // A click inside the list that the combo takes (a check box flipped)
+    // leaves the list open.
+    if (i >= 0 && wasInside) {
+        Point inRow{p.x, p.y - (i - top_) * itemHeight()};
+        WindowHandle self = handle();
+        if (c->onListItemClick(i, inRow)) {
+            if (self.isWindow()) hot_ = i;
+            return;
+        }
+        if (!self.isWindow() || !combo()) return;
+    }
     // Releasing over an entry chooses it, whether the press began on the
     // combo (drag into the list) or in the list.
     if (i >= 0) {

@@ -269,6 +269,20 @@ public:
     // select, notify::comboSelChange, notify::comboSelEndOk, notify::comboCloseUp.
     bool choose(int index);
 
+    // --- Entries drawn with more than their text ---------------------------
+    // A class derived from the combo box may put something before each
+    // entry's text (a check box, a picture), in the closed box of a
+    // drop-down list and in the open list alike: the width it takes at a
+    // row height, and how it draws into that part of a row.
+    virtual int itemDecorationWidth(int /*rowHeight*/) const { return 0; }
+    virtual void paintItemDecoration(DeviceContext&, int /*index*/, const Rect& /*part*/, bool /*highlighted*/) const {}
+    // Height of an entry in the open list (default: one line of the font).
+    virtual int listItemHeight() const;
+    // A click released on entry `index` of the open list, at `inRow` from
+    // the row's top-left corner. Answer true when the click was taken there
+    // (a check flipped): the list then stays open and nothing is chosen.
+    virtual bool onListItemClick(int /*index*/, Point /*inRow*/) { return false; }
+
     bool acceptsFocus() const override { return true; }
     // While the list is open, Enter and Escape close it.
     unsigned dialogKeys() const override {

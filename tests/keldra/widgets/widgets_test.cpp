@@ -137,7 +137,7 @@ TEST_F(WidgetsTest, CheckMarksFollowTheirEntries) {
 TEST_F(WidgetsTest, PictureComboKeepsAPicturePerEntry) {
     auto* combo = Driver::findAs<CBitmapPickerCombo>(dialog, 7304);
     ASSERT_NE(combo, nullptr);
-    ui::Bitmap red(2, 2, ui::Color::fromRgb(0xFF0000)), blue(3, 3, ui::Color::fromRgb(0x0000FF));
+    ui::Bitmap red(12, 12, ui::Color::fromRgb(0xFF0000)), blue(10, 10, ui::Color::fromRgb(0x0000FF));
     EXPECT_EQ(combo->AddBitmap(red, "Straight cut"), 0);
     EXPECT_EQ(combo->InsertBitmap(0, blue, "Mitre"), 0);
     EXPECT_EQ(combo->itemText(1), "Straight cut");
@@ -158,6 +158,80 @@ TEST_F(WidgetsTest, PictureComboKeepsAPicturePerEntry) {
     shot = ui::renderWindow(*combo);
     EXPECT_EQ(shot.pixel(5, combo->clientRect().height() / 2), ui::Color::fromRgb(0xFF0000));
     EXPECT_EQ(ui::renderWindow(*plain), plainBefore);
+}
+
+// The open list draws each entry with its own mark; a click on an entry's
+// box flips it, tells the dialog and leaves the list open; a click on the
+// text chooses the entry and closes the list.
+TEST_F(WidgetsTest, TheCheckCombosOpenListShowsEveryMarkAndFlipsOneOnAClick) {
+    struct Spy : ui::Dialog {
+        Spy() : ui::Dialog(7300) {}
+        int changes = 0;
+        void onCommand(int id, int code, ui::Window* s) override {
+            if (id == 7303 && code == CCheckComboBox::checkChanged) ++changes;
+            ui::Dialog::onCommand(id, code, s);
+        }
+    } spy;
+    ASSERT_TRUE(spy.createModeless());
+    auto* combo = Driver::findAs<CCheckComboBox>(spy, 7303);
+    for (const char* t : {"Columns", "Beams", "Plates"}) combo->addString(t);
+    combo->SetCheck(1, true);
+    ASSERT_TRUE(driver.click(*combo));
+    ASSERT_TRUE(combo->isDroppedDown());
+    auto* list = dynamic_cast<ui::ComboListWindow*>(combo->droppedList());
+    ASSERT_NE(list, nullptr);
+    const int h = list->itemHeight(), side = std::min(11, h);
+    auto boxCentre = [&](int row) { return ui::Point{2 + side / 2, row * h + (h - side) / 2 + side / 2}; };
+    auto marks = [&] {
+        ui::Bitmap shot = ui::renderWindow(*list);
+        std::string out;
+        for (int row = 0; row < 3; ++row) {
+            ui::Point p = list->clientToScreen(boxCentre(row));
+            ui::Point at = {p.x - list->windowRect().left, p.y - list->windowRect().top};
+            out += shot.pixel(at.x, at.y) == ui::systemColor(ui::SystemColor::windowText) ? 'X' : '-';
+        }
+        return out;
+    };
+    EXPECT_EQ(marks(), "-X-");
+    ASSERT_TRUE(driver.clickAt(*list, boxCentre(2)));
+    EXPECT_TRUE(combo->isDroppedDown()) << "the list stays open";
+    EXPECT_EQ(combo->checkedIndexes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(spy.changes, 1);
+    EXPECT_EQ(combo->curSel(), -1) << "a click on a box chooses nothing";
+    EXPECT_EQ(marks(), "-XX");
+    ASSERT_TRUE(driver.clickAt(*list, boxCentre(1)));
+    EXPECT_EQ(marks(), "--X");
+    // A click on the text chooses the entry, as in any combo box.
+    ASSERT_TRUE(driver.clickAt(*list, {list->clientRect().width() - 20, h / 2}));
+    EXPECT_FALSE(combo->isDroppedDown());
+    EXPECT_EQ(combo->curSel(), 0);
+    EXPECT_EQ(combo->checkedIndexes(), (std::vector<int>{2}));
+    EXPECT_EQ(spy.changes, 2);
+}
+
+// The open list of the picture combo shows every entry's picture at its own
+// size, its rows as high as the tallest picture.
+TEST_F(WidgetsTest, ThePictureCombosOpenListShowsEveryPicture) {
+    auto* combo = Driver::findAs<CBitmapPickerCombo>(dialog, 7304);
+    ui::Bitmap blue(30, 20, ui::Color::fromRgb(0x0000FF)), red(12, 12, ui::Color::fromRgb(0xFF0000));
+    combo->AddBitmap(blue, "Mitre");
+    combo->AddBitmap(red, "Straight cut");
+    combo->AddBitmap(ui::Bitmap(), "Without a picture");
+    combo->setCurSel(2);
+    ASSERT_TRUE(driver.click(*combo));
+    auto* list = dynamic_cast<ui::ComboListWindow*>(combo->droppedList());
+    ASSERT_NE(list, nullptr);
+    const int h = list->itemHeight();
+    EXPECT_EQ(h, 22) << "the tallest picture and a pixel above and below";
+    ui::Bitmap shot = ui::renderWindow(*list);
+    ui::Point origin = list->clientToScreen(ui::Point{0, 0});
+    auto at = [&](int x, int y) {
+        return shot.pixel(origin.x - list->windowRect().left + x, origin.y - list->windowRect().top + y);
+    };
+    EXPECT_EQ(at(2 + 15, h / 2), ui::Color::fromRgb(0x0000FF));
+    EXPECT_EQ(at(2 + 6, h + h / 2), ui::Color::fromRgb(0xFF0000));
+    EXPECT_NE(at(2 + 20, h + h / 2), ui::Color::fromRgb(0xFF0000)) << "the small picture at its own size";
+    EXPECT_EQ(at(2 + 6, 2 * h + h / 2), ui::systemColor(ui::SystemColor::highlight)) << "the chosen row, no picture";
 }
 
 class ImageListTest : public WidgetsTest {
