@@ -34,6 +34,12 @@ DlgDesigner::DlgDesigner() : ui::Dialog(kTemplateId) {}
 
 bool DlgDesigner::onInitDialog() {
     templateData.initialize(this, 33000, 33099, kTypeCombo, kContentsFrame, kContentsEdit, kExtFrame, kExtEdit, true);
+    // The window's own icon, big and small.
+    ui::Icon icon;
+    if (ui::loadIconResource(kWindowIconId, icon)) {
+        setWindowIcon(icon, IconSize::big);
+        setWindowIcon(icon, IconSize::small);
+    }
     for (int k = 0; k < 8; ++k) setIconButton(this, &buttons[k], kIconButtons[k].id, kIconButtons[k].icon, "");
     updateTitle();
     setItemText(kTypeFrame, dialString(836).str());

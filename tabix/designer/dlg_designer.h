@@ -16,6 +16,7 @@
 class DlgDesigner : public ui::Dialog {
 public:
     static constexpr int kTemplateId = 227;
+    static constexpr int kWindowIconId = 148;
     static constexpr int kOpen = 1299, kSave = 1302, kAdd = 1300, kRemove = 1301, kPicture = 1303;
     static constexpr int kWidth = 1306, kHeight = 1307, kCopy = 1199, kAlignBottoms = 1200, kPlaceRight = 1201;
     static constexpr int kTypeFrame = 1015, kTypeCombo = 1005, kContentsFrame = 1016, kContentsEdit = 1304;

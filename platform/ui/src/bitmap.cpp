@@ -39,6 +39,25 @@ Mask makeMask(const Bitmap& bitmap, Color transparent) {
     return m;
 }
 
+Icon scaleIcon(const Icon& icon, Size size) {
+    if (icon.image.size() == size || icon.isNull()) return icon;
+    Icon out;
+    out.image = Bitmap(size.width, size.height);
+    out.mask.width = out.image.width();
+    out.mask.height = out.image.height();
+    out.mask.opaque.assign(size_t(out.mask.width) * size_t(out.mask.height), 1);
+    bool masked = !icon.mask.opaque.empty();
+    for (int y = 0; y < out.image.height(); ++y) {
+        int sy = y * icon.image.height() / out.image.height();
+        for (int x = 0; x < out.image.width(); ++x) {
+            int sx = x * icon.image.width() / out.image.width();
+            out.image.setPixel(x, y, icon.image.pixel(sx, sy));
+            if (masked) out.mask.opaque[size_t(y) * out.mask.width + x] = icon.mask.isOpaque(sx, sy) ? 1 : 0;
+        }
+    }
+    return out;
+}
+
 // --- Reading ----------------------------------------------------------------------
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text_editing.h"
 #include "ui/desktop.h"
@@ -135,6 +136,9 @@ private:
     void updateCursor();
     // The display window took a new size: the desktop follows it.
     void resized(Size size);
+    // The display's window shows the big icon of the active window, or of
+    // the nearest of its owners that has one (a message box has none).
+    void updateIcon();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<DeviceContext> canvas_;
@@ -151,6 +155,7 @@ private:
     bool caretShown_ = true;
     Point mouse_{};
     uint64_t lastPaintMs_ = 0;
+    Icon shownIcon_;
 };
 
 // The size the display window starts at: ARDOVAN_DISPLAY_SIZE ("1280x800")
@@ -168,6 +173,25 @@ Size startSize() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 320 && usable.h >= 240) return {usable.w, usable.h};
     return desktop().screenSize();
+}
+
+void Display::updateIcon() {
+    const Icon* icon = nullptr;
+    for (Window* w = desktop().activeWindow(); w && !icon; w = w->owner())
+        if (!w->windowIcon(Window::IconSize::big).isNull()) icon = &w->windowIcon(Window::IconSize::big);
+    if (!icon || (icon->image == shownIcon_.image && icon->mask.opaque == shownIcon_.mask.opaque)) return;
+    shownIcon_ = *icon;
+    const Bitmap& b = icon->image;
+    std::vector<uint32_t> pixels(b.pixels());
+    // Straight alpha, the mask's transparent pixels fully clear.
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (!icon->mask.opaque.empty() && !icon->mask.isOpaque(x, y)) pixels[size_t(y) * b.width() + x] = 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), b.width(), b.height(), 32, b.width() * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 bool Display::open() {
@@ -261,6 +285,7 @@ void Display::paint() {
     }
     if (Window* active = desktop().activeWindow(); active && !active->text().empty()) title = active->text();
     if (title != SDL_GetWindowTitle(window_)) SDL_SetWindowTitle(window_, title.c_str());
+    updateIcon();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     int stride = 0;

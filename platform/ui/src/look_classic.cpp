@@ -408,13 +408,19 @@ void paintEdit(DeviceContext& dc, const Window& w) {
 
 void paintItems(DeviceContext& dc, const Window& w, const Rect& area, int top, int count, int itemHeight,
                 const std::function<std::string(int)>& textOf, const std::function<bool(int)>& selected,
-                int caretItem, bool showCaret) {
+                int caretItem, bool showCaret, const ComboBox* decorated = nullptr) {
+    int decoration = decorated ? decorated->itemDecorationWidth(itemHeight) : 0;
     for (int i = top, y = area.top; i < count && y < area.bottom; ++i, y += itemHeight) {
         Rect row{area.left, y, area.right, std::min(area.bottom, y + itemHeight)};
         bool on = selected(i);
         if (on) dc.fillRect(row, sys(SystemColor::highlight));
         Color ink = on ? sys(SystemColor::highlightText) : sys(w.isEnabled() ? SystemColor::windowText : SystemColor::grayText);
-        dc.drawText(row.inflate(-2, 0), textOf(i), w.font(), ink);
+        Rect text = row.inflate(-2, 0);
+        if (decoration > 0) {
+            decorated->paintItemDecoration(dc, i, {text.left, row.top, text.left + decoration, row.bottom}, on);
+            text.left += decoration + 3;
+        }
+        dc.drawText(text, textOf(i), w.font(), ink);
         if (showCaret && i == caretItem) dc.focusRect(row, on ? sys(SystemColor::highlightText) : sys(SystemColor::windowText));
     }
 }
@@ -436,7 +442,7 @@ void paintCombo(DeviceContext& dc, const Window& w) {
         sunkenEdge(dc, list);
         int h = textExtent(w.font(), "X").height + 2;
         paintItems(dc, w, list.inflate(-2, -2), 0, c.count(), h, [&](int i) { return c.itemText(i); },
-                   [&](int i) { return i == c.curSel(); }, -1, false);
+                   [&](int i) { return i == c.curSel(); }, -1, false, &c);
         return;
     }
     dc.fillRect(r, sys(enabled ? SystemColor::window : SystemColor::buttonFace));
@@ -456,7 +462,12 @@ void paintCombo(DeviceContext& dc, const Window& w) {
             dc.focusRect(field, sys(SystemColor::highlightText));
         }
         Color ink = focused ? sys(SystemColor::highlightText) : sys(enabled ? SystemColor::windowText : SystemColor::grayText);
-        dc.drawText(field.inflate(-1, 0), w.text(), w.font(), ink);
+        Rect text = field.inflate(-1, 0);
+        if (int decoration = c.curSel() >= 0 ? c.itemDecorationWidth(field.height()) : 0; decoration > 0) {
+            c.paintItemDecoration(dc, c.curSel(), {field.left, field.top, field.left + decoration, field.bottom}, focused);
+            text.left = field.left + decoration + 3;
+        }
+        dc.drawText(text, w.text(), w.font(), ink);
         return;
     }
     // The edit part: text, selection and caret as an edit shows them.
@@ -498,7 +509,7 @@ void paintComboList(DeviceContext& dc, const Window& w) {
         paintScrollBar(dc, bar, true);
     }
     paintItems(dc, *c, items, l.topIndex(), c->count(), l.itemHeight(), [&](int i) { return c->itemText(i); },
-               [&](int i) { return i == l.hotItem(); }, -1, false);
+               [&](int i) { return i == l.hotItem(); }, -1, false, c);
 }
 
 // --- List box ----------------------------------------------------------------------------------
@@ -656,6 +667,16 @@ void paintFrame(DeviceContext& dc, const Window& w) {
     if (tool) title.height = -std::max(8, std::abs(title.height) - 1);
     int buttonSide = bar.height() - 4;
     Rect text = bar.inflate(-3, 0);
+    // The window's small icon at the left end of a full title bar.
+    if (const Icon& icon = w.windowIcon(Window::IconSize::small); !icon.isNull() && !tool) {
+        int side = std::min(16, bar.height() - 2);
+        if (side > 4) {
+            Icon shown = scaleIcon(icon, {side, side});
+            dc.drawBitmap(shown.image, {bar.left + 2, bar.top + (bar.height() - side) / 2},
+                          shown.mask.opaque.empty() ? nullptr : &shown.mask);
+            text.left = bar.left + 2 + side + 3;
+        }
+    }
     if (w.hasStyle(style::sysMenu) && buttonSide > 4) {
         // The close box at the right end of the bar.
         Rect close = Rect::fromSize(bar.right - 2 - (buttonSide + 2), bar.top + 2, buttonSide + 2, buttonSide);

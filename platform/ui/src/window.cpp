@@ -136,6 +136,15 @@ void Window::setText(std::string_view text) {
 
 void Window::onSetText(std::string_view text) { text_ = std::string(text); }
 
+void Window::setWindowIcon(const Icon& icon, IconSize size) {
+    (size == IconSize::big ? bigIcon_ : smallIcon_) = icon;
+}
+
+const Icon& Window::windowIcon(IconSize size) const {
+    const Icon& wanted = size == IconSize::big ? bigIcon_ : smallIcon_;
+    return wanted.isNull() ? (size == IconSize::big ? smallIcon_ : bigIcon_) : wanted;
+}
+
 Rect Window::nonClientInsets() const {
     if (hasStyle(style::caption) || hasStyle(style::thickFrame))
         return {kFrame,

@@ -73,6 +73,9 @@ struct Icon {
     bool isNull() const { return image.isNull(); }
 };
 
+// The icon scaled to `size`, nearest pixel (icons are drawn crisp).
+Icon scaleIcon(const Icon& icon, Size size);
+
 bool readBitmap(std::string_view bytes, Bitmap& out, std::string* why = nullptr);
 bool writeBitmap(const Bitmap& bitmap, std::string& bytes);
 

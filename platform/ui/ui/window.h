@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/bitmap.h"
 #include "ui/font.h"
 #include "ui/geometry.h"
 #include "ui/messages.h"
@@ -202,6 +203,15 @@ public:
     // Goes through msg::setText, so an edit reports the change to its parent.
     void setText(std::string_view text);
 
+    // --- Icons ------------------------------------------------------------
+    // A window's own icons: the big one (32 x 32) where windows are shown by
+    // their icon (the display's window), the small one (16 x 16) at the left
+    // of its title bar. Each stands in for the other while only one is set;
+    // a null icon removes it.
+    enum class IconSize { big, small };
+    void setWindowIcon(const Icon& icon, IconSize size);
+    const Icon& windowIcon(IconSize size) const;
+
     // --- Geometry ---------------------------------------------------------
     // In the parent's client coordinates; in screen coordinates for a
     // top-level window.
@@ -348,6 +358,7 @@ private:
     uint64_t style_ = 0;
     Rect rect_{};
     Font font_{};
+    Icon bigIcon_, smallIcon_;
     bool live_ = false;
     bool destroying_ = false;
     WindowHandle handle_{};

@@ -423,6 +423,52 @@ TEST(UiLook, ActiveAndInactiveTitleBarsDiffer) {
     EXPECT_FALSE(has(inactive, bar, sys(SystemColor::highlight)));
 }
 
+// A window's small icon shows at the left of its title bar, the title moving
+// right to make room; a big icon alone stands in, scaled to 16 pixels; a
+// tool window's thin bar shows none. The icon's transparent pixels show the
+// bar below.
+TEST(UiLook, TheTitleBarShowsTheWindowsIcon) {
+    Driver driver;
+    ui::DialogTemplate t;
+    t.caption = "Title";
+    t.rect = {0, 0, 100, 40};
+    t.style = st::caption | st::sysMenu | st::visible;
+    // A 16-pixel icon: a red square with a clear border of two pixels.
+    ui::Icon small;
+    small.image = Bitmap(16, 16, Color::fromRgb(0xFF00FF));
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 14; ++x) small.image.setPixel(x, y, Color::fromRgb(0xFF0000));
+    small.mask = ui::makeMask(small.image, Color::fromRgb(0xFF00FF));
+    ui::Icon big = ui::scaleIcon(small, {32, 32});
+    big.image.setPixel(16, 16, Color::fromRgb(0x0000FF));  // tells the big one from the small one
+    ui::Dialog plain, withSmall, withBig, tool;
+    ASSERT_TRUE(plain.createModeless(t));
+    ASSERT_TRUE(withSmall.createModeless(t));
+    ASSERT_TRUE(withBig.createModeless(t));
+    t.style |= st::toolWindow;
+    ASSERT_TRUE(tool.createModeless(t));
+    withSmall.setWindowIcon(small, Window::IconSize::small);
+    withBig.setWindowIcon(big, Window::IconSize::big);
+    tool.setWindowIcon(small, Window::IconSize::small);
+    EXPECT_EQ(withSmall.windowIcon(Window::IconSize::big).image, small.image) << "the small one stands in";
+    Rect in = plain.nonClientInsets();
+    Point origin{in.left + 2, in.left + (in.top - 1 - in.left - 16) / 2};
+    Bitmap none = ui::renderWindow(plain), shotSmall = ui::renderWindow(withSmall), shotBig = ui::renderWindow(withBig);
+    Point inside{origin.x + 8, origin.y + 8}, border{origin.x, origin.y};
+    EXPECT_EQ(shotSmall.pixel(inside.x, inside.y), Color::fromRgb(0xFF0000));
+    EXPECT_EQ(shotSmall.pixel(border.x, border.y), none.pixel(border.x, border.y)) << "transparent: the bar shows";
+    EXPECT_EQ(shotBig.pixel(inside.x, inside.y), Color::fromRgb(0x0000FF)) << "the big one, halved";
+    EXPECT_EQ(shotBig.pixel(inside.x + 2, inside.y + 2), Color::fromRgb(0xFF0000));
+    EXPECT_NE(none.pixel(inside.x, inside.y), Color::fromRgb(0xFF0000));
+    // The title starts after the icon: the bar's first 20 pixels differ only
+    // where the icon is, and the text has moved.
+    Rect titleArea{origin.x + 18, in.left, 60, in.top - 1};
+    EXPECT_GT(differing(shotSmall, none, titleArea), 0) << "the title moved right";
+    Bitmap toolShot = ui::renderWindow(tool);
+    Rect toolBar{0, 0, tool.rect().width(), tool.nonClientInsets().top};
+    EXPECT_FALSE(has(toolShot, toolBar, Color::fromRgb(0xFF0000))) << "no icon on a tool window";
+}
+
 TEST(UiLook, ToolWindowsHaveAThinnerTitleBar) {
     Driver driver;
     ui::DialogTemplate t;

@@ -69,6 +69,25 @@ TEST_F(DesignerWindow, OpensTheTemplateWithTitleFieldsAndDisabledWindows) {
         EXPECT_FALSE(d.item(DlgDesigner::kOpen)->hasStyle(ui::style::button::flat));
         EXPECT_FALSE(d.itemAs<ui::Button>(DlgDesigner::kOpen)->icon().isNull());
         EXPECT_FALSE(d.modified);
+        // The window's own icon is the module's icon 148, big and small, and
+        // its title bar shows it at the left.
+        ui::Icon own;
+        ASSERT_TRUE(ui::loadIconResource(DlgDesigner::kWindowIconId, own));
+        ASSERT_EQ(own.image.size(), (ui::Size{16, 16}));
+        EXPECT_EQ(d.windowIcon(ui::Window::IconSize::big).image, own.image);
+        EXPECT_EQ(d.windowIcon(ui::Window::IconSize::small).image, own.image);
+        ui::Bitmap shot = ui::renderWindow(d);
+        ui::Rect in = d.nonClientInsets();
+        ui::Point at{in.left + 2, in.left + (in.top - 1 - in.left - 16) / 2};
+        int differing = 0, opaque = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                if (!own.mask.isOpaque(x, y)) continue;
+                ++opaque;
+                if (shot.pixel(at.x + x, at.y + y).rgb() != own.image.pixel(x, y).rgb()) ++differing;
+            }
+        EXPECT_GT(opaque, 20);
+        EXPECT_EQ(differing, 0) << "the icon in the title bar";
         ASSERT_TRUE(driver.click(d, ui::id::ok));
     }));
 }

@@ -1,7 +1,8 @@
-// The clipboard: in the process when headless; on a display the system's,
-// shared with other programs. The display part runs an X server of its own
-// and xclip as the other program, and is skipped, with the reason, where
-// either cannot be had.
+// What the desktop shares with the system around it. The clipboard: in the
+// process when headless; on a display the system's, shared with other
+// programs. The windows' icons on the display's window. The display parts
+// run an X server of their own with xclip and xprop as the other programs,
+// and are skipped, with the reason, where these cannot be had.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,11 +106,14 @@ bool runDisplayUntil(ui::InputSource* display, ui::Window& window, const std::fu
     return finished;
 }
 
-class ClipboardOnTheDisplay : public ::testing::Test {
+class OnTheDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         xclip_ = xdisplay::onPath("xclip");
-        if (xclip_.empty()) GTEST_SKIP() << "xclip is not installed (scripts/setup installs it)";
+        xprop_ = xdisplay::onPath("xprop");
+        xdotool_ = xdisplay::onPath("xdotool");
+        if (xclip_.empty() || xprop_.empty() || xdotool_.empty())
+            GTEST_SKIP() << "xclip, xprop or xdotool is not installed (scripts/setup installs them)";
         if (server_.display().empty()) GTEST_SKIP() << "no X server could be started here (Xvfb)";
         folder_ = fs::temp_directory_path() / ("ui_clipboard_" + std::to_string(::getpid()));
         fs::create_directories(folder_);
@@ -162,8 +166,17 @@ protected:
         return readAll(out);
     }
 
+    // Runs a program to its end while the display's loop runs; its output.
+    std::string output(ui::Window& window, const std::vector<std::string>& args, int& code) {
+        fs::path out = folder_ / "program.txt";
+        pid_t pid = xdisplay::spawn(args, env(), {}, out.string());
+        code = -1;
+        if (!runDisplayUntil(display_, window, [&] { return xdisplay::ended(pid, code); })) xdisplay::stop(pid);
+        return readAll(out);
+    }
+
     xdisplay::Server server_;
-    std::string xclip_;
+    std::string xclip_, xprop_, xdotool_;
     fs::path folder_;
     pid_t owner_ = -1;
     ui::InputSource* display_ = nullptr;
@@ -173,7 +186,7 @@ protected:
 // Text another program put on the clipboard pastes into an edit and, as a
 // tab-separated block, into a grid; what the suite copies the other program
 // reads. 0xE4 goes out as "ä" and "ä" comes back as 0xE4.
-TEST_F(ClipboardOnTheDisplay, TextTravelsBetweenTheSuiteAndAnotherProgram) {
+TEST_F(OnTheDisplay, TextTravelsBetweenTheSuiteAndAnotherProgram) {
     ui::testing::Driver driver;
     ui::DialogTemplate t;
     t.caption = "Clipboard";
@@ -219,6 +232,52 @@ TEST_F(ClipboardOnTheDisplay, TextTravelsBetweenTheSuiteAndAnotherProgram) {
     EXPECT_EQ(readOutside(dialog), "\xC3\xA4");
     // And back: the clipboard now held by the suite reads as it was copied.
     EXPECT_EQ(ui::desktop().clipboardText(), "\xE4");
+    dialog.destroy();
+}
+
+// The display's window carries the active window's big icon, as the
+// window manager and task bars read it (_NET_WM_ICON: width, height, then
+// one ARGB value per pixel).
+TEST_F(OnTheDisplay, TheDisplaysWindowShowsTheActiveWindowsIcon) {
+    ui::DialogTemplate t;
+    t.caption = "Icons";
+    t.rect = {0, 0, 200, 100};
+    t.style = ui::style::caption | ui::style::visible;
+    ui::Dialog dialog;
+    ASSERT_TRUE(dialog.createModeless(t));
+    ui::Icon icon;
+    icon.image = ui::Bitmap(32, 32, ui::Color::fromRgb(0x208040));
+    icon.image.setPixel(0, 0, ui::Color::fromRgb(0xFF00FF));
+    icon.mask = ui::makeMask(icon.image, ui::Color::fromRgb(0xFF00FF));
+    dialog.setWindowIcon(icon, ui::Window::IconSize::big);
+    dialog.setForeground();
+
+    // The window is found by its title once the display has drawn.
+    std::string id;
+    for (auto until = xdisplay::Clock::now() + std::chrono::seconds(10); id.empty() && xdisplay::Clock::now() < until;) {
+        int code = -1;
+        std::string found = output(dialog, {xdotool_, "search", "--name", "^Icons$"}, code);
+        if (code == 0) id = found.substr(0, found.find('\n'));
+    }
+    ASSERT_FALSE(id.empty()) << "the display's window was not found by its title";
+    int code = -1;
+    // Asked as plain numbers (xprop draws icons as text art otherwise).
+    std::string property =
+        output(dialog, {xprop_, "-id", id, "-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON"}, code);
+    ASSERT_EQ(code, 0) << property;
+    // "_NET_WM_ICON(CARDINAL) = 32, 32, 0, 4280320064, ..."
+    size_t eq = property.find('=');
+    ASSERT_NE(eq, std::string::npos) << "no icon on the window: " << property;
+    std::stringstream values(property.substr(eq + 1));
+    std::vector<unsigned long> numbers;
+    std::string item;
+    while (std::getline(values, item, ','))
+        if (item.find_first_of("0123456789") != std::string::npos) numbers.push_back(std::stoul(item));
+    ASSERT_EQ(numbers.size(), 2u + 32 * 32);
+    EXPECT_EQ(numbers[0], 32u);
+    EXPECT_EQ(numbers[1], 32u);
+    EXPECT_EQ(numbers[2] >> 24, 0u) << "the transparent corner";
+    EXPECT_EQ(numbers[3], 0xFF208040u);
     dialog.destroy();
 }
 
