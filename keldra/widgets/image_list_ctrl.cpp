@@ -1,6 +1,7 @@
 #include "keldra/widgets/image_list_ctrl.h"
 
 #include "ui/controls.h"
+#include "ui/desktop.h"
 #include "ui/paint.h"
 
 #include <algorithm>
@@ -11,11 +12,46 @@ namespace {
 constexpr int kGap = 6;
 constexpr int kCaptionHeight = 16;
 
+// The control's own classic scroll bar: raised arrow buttons, a light track
+// and a raised thumb.
+void paintScrollButton(ui::DeviceContext& dc, const ui::Rect& r, bool down, bool enabled) {
+    dc.fillRect(r, ui::systemColor(ui::SystemColor::buttonFace));
+    dc.draw3dRect(r, ui::systemColor(ui::SystemColor::buttonHighlight), ui::systemColor(ui::SystemColor::buttonDarkShadow));
+    ui::Point m = r.center();
+    ui::Color ink = ui::systemColor(enabled ? ui::SystemColor::buttonText : ui::SystemColor::grayText);
+    for (int i = 0; i < 4; ++i) {
+        int y = down ? m.y - 2 + i : m.y + 1 - i;
+        dc.fillRect({m.x - 3 + i, y, m.x + 4 - i, y + 1}, ink);
+    }
+}
+
+void paintScrollBar(ui::DeviceContext& dc, const CImageListCtrl& list) {
+    ui::Rect bar = list.scrollBarRect();
+    if (bar.isEmpty()) return;
+    dc.fillRect(bar, ui::Color::fromRgb(0xEAE8E3));
+    int arrow = std::min(bar.width(), bar.height() / 2);
+    bool enabled = list.isEnabled();
+    paintScrollButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, false, enabled);
+    paintScrollButton(dc, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}, true, enabled);
+    ui::Rect thumb = list.scrollThumbRect();
+    if (thumb.isEmpty()) return;
+    dc.fillRect(thumb, ui::systemColor(ui::SystemColor::buttonFace));
+    dc.draw3dRect(thumb, ui::systemColor(ui::SystemColor::buttonHighlight),
+                  ui::systemColor(ui::SystemColor::buttonDarkShadow));
+}
+
 void paintImageList(ui::DeviceContext& dc, const ui::Window& window) {
     const auto& list = static_cast<const CImageListCtrl&>(window);
-    dc.fillRect(window.clientRect(), ui::systemColor(ui::SystemColor::window));
+    ui::Rect client = window.clientRect();
+    dc.fillRect(client, ui::systemColor(ui::SystemColor::window));
+    dc.save();
+    if (list.hasScrollBar()) client.right = list.scrollBarRect().left;
+    dc.clip(client);
     for (int i = 0; i < list.count(); ++i) {
         ui::Rect cell = list.cellRect(i);
+        // Only the rows in view are drawn.
+        if (cell.bottom <= 0) continue;
+        if (cell.top >= client.bottom) break;
         bool chosen = i == list.selection();
         if (chosen) dc.fillRect(cell, ui::systemColor(ui::SystemColor::highlight));
         const ui::Bitmap& t = list.thumbnail(i);
@@ -28,6 +64,8 @@ void paintImageList(ui::DeviceContext& dc, const ui::Window& window) {
                     ui::systemColor(chosen ? ui::SystemColor::highlightText : ui::SystemColor::windowText),
                     ui::TextAlign::center);
     }
+    dc.restore();
+    paintScrollBar(dc, list);
 }
 
 const bool registered = [] {
@@ -62,6 +100,7 @@ void CImageListCtrl::Initialize(const ImageListData& data) {
     captions = data.captions;
     thumbs_.clear();
     selected_ = -1;
+    top_ = 0;
 }
 
 void CImageListCtrl::DrawThumbnails() {
@@ -74,6 +113,7 @@ void CImageListCtrl::DrawThumbnails() {
         ui::loadBitmapFile(imageFiles[i].str(), picture);
         thumbs_.push_back(makeThumbnail(picture, {thumbWidth, thumbHeight}));
     }
+    top_ = 0;
 }
 
 Kry_String CImageListCtrl::GetSelectionName() const {
@@ -84,24 +124,73 @@ Kry_String CImageListCtrl::GetSelectionName() const {
 bool CImageListCtrl::setSelection(int index, ui::Notify notify) {
     if (index < -1 || index >= count()) return false;
     selected_ = index;
+    ensureVisible(index);
     if (notify == ui::Notify::yes) notifyParent(ui::notify::listSelChange);
     return true;
 }
 
-int CImageListCtrl::columns() const {
+int CImageListCtrl::columnsFor(int width) const {
     int cell = thumbWidth + kGap;
-    return std::max(1, (clientRect().width() - kGap) / cell);
+    return std::max(1, (width - kGap) / cell);
+}
+
+int CImageListCtrl::rowHeight() const { return thumbHeight + 2 + kCaptionHeight + kGap; }
+
+int CImageListCtrl::visibleRows() const { return std::max(1, (clientRect().height() - kGap) / rowHeight()); }
+
+// The bar takes its width from the thumbnails only when they do not fit
+// without it; with fewer columns they need it all the more.
+int CImageListCtrl::columns() const {
+    int width = clientRect().width();
+    int c = columnsFor(width);
+    int rows = (count() + c - 1) / c;
+    return rows > visibleRows() ? columnsFor(width - kScrollBarWidth) : c;
+}
+
+int CImageListCtrl::rowCount() const {
+    int c = columns();
+    return (count() + c - 1) / c;
+}
+
+void CImageListCtrl::setTopRow(int row) { top_ = std::clamp(row, 0, std::max(0, rowCount() - visibleRows())); }
+
+void CImageListCtrl::ensureVisible(int index) {
+    if (index < 0 || index >= count()) return;
+    int row = index / columns();
+    if (row < top_) setTopRow(row);
+    else if (row >= top_ + visibleRows()) setTopRow(row - visibleRows() + 1);
+}
+
+ui::Rect CImageListCtrl::scrollBarRect() const {
+    if (!hasScrollBar()) return {};
+    ui::Rect c = clientRect();
+    return {c.right - kScrollBarWidth, c.top, c.right, c.bottom};
+}
+
+ui::Rect CImageListCtrl::scrollThumbRect() const {
+    ui::Rect bar = scrollBarRect();
+    int arrow = std::min(bar.width(), bar.height() / 2);
+    int track = bar.height() - 2 * arrow;
+    if (bar.isEmpty() || track < 8) return {};
+    int total = rowCount(), page = visibleRows();
+    int thumb = std::max(8, track * page / std::max(1, total));
+    int range = std::max(1, total - page);
+    int y = bar.top + arrow + (track - thumb) * top_ / range;
+    return {bar.left, y, bar.right, y + thumb};
 }
 
 ui::Rect CImageListCtrl::cellRect(int index) const {
     if (index < 0 || index >= count()) return {};
     int c = columns();
     int x = kGap + (index % c) * (thumbWidth + kGap);
-    int y = kGap + (index / c) * (thumbHeight + kCaptionHeight + kGap);
+    int y = kGap + (index / c - top_) * rowHeight();
     return ui::Rect::fromSize(x, y, thumbWidth, thumbHeight + 2 + kCaptionHeight);
 }
 
 int CImageListCtrl::entryAt(ui::Point client) const {
+    ui::Rect shown = clientRect();
+    if (hasScrollBar()) shown.right = scrollBarRect().left;
+    if (!shown.contains(client)) return -1;
     for (int i = 0; i < count(); ++i)
         if (cellRect(i).contains(client)) return i;
     return -1;
@@ -116,16 +205,64 @@ Kry_String CImageListCtrl::caption(int index) const {
     return index >= 0 && index < captions.length() ? captions[index] : Kry_String();
 }
 
+void CImageListCtrl::scrollBarPress(ui::Point p) {
+    ui::Rect bar = scrollBarRect();
+    int arrow = std::min(bar.width(), bar.height() / 2);
+    ui::Rect thumb = scrollThumbRect();
+    int page = std::max(1, visibleRows() - 1);
+    if (p.y < bar.top + arrow) setTopRow(top_ - 1);
+    else if (p.y >= bar.bottom - arrow) setTopRow(top_ + 1);
+    else if (thumb.isEmpty()) return;
+    else if (p.y < thumb.top) setTopRow(top_ - page);
+    else if (p.y >= thumb.bottom) setTopRow(top_ + page);
+    else {
+        draggingThumb_ = true;
+        grabOffset_ = p.y - thumb.top;
+        ui::desktop().setCapture(this);
+    }
+}
+
+void CImageListCtrl::onMouseMove(ui::Point p, ui::Modifiers) {
+    if (!draggingThumb_) return;
+    // The row whose thumb position lies under the pointer as it was grabbed.
+    ui::Rect bar = scrollBarRect(), thumb = scrollThumbRect();
+    int arrow = std::min(bar.width(), bar.height() / 2);
+    int free = bar.height() - 2 * arrow - thumb.height();
+    int range = std::max(0, rowCount() - visibleRows());
+    if (free <= 0 || range == 0) return;
+    int y = p.y - grabOffset_ - (bar.top + arrow);
+    setTopRow((y * range + free / 2) / free);
+}
+
+void CImageListCtrl::onMouseUp(ui::MouseButton, ui::Point, ui::Modifiers) {
+    if (!draggingThumb_) return;
+    draggingThumb_ = false;
+    if (ui::desktop().capture() == this) ui::desktop().releaseCapture();
+}
+
+int64_t CImageListCtrl::onMessage(const ui::Message& m) {
+    if (m.code != ui::msg::mouseWheel) return 0;
+    setTopRow(top_ - int(m.lParam));
+    return 1;
+}
+
+void CImageListCtrl::onSize(ui::Size) { setTopRow(top_); }
+
 void CImageListCtrl::onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers) {
     if (button != ui::MouseButton::left) return;
     // A control takes the focus on its own press, as the system's controls do.
     if (!hasFocus()) setFocus();
+    if (scrollBarRect().contains(p)) {
+        scrollBarPress(p);
+        return;
+    }
     int i = entryAt(p);
     if (i != selected_) setSelection(i, ui::Notify::yes);
 }
 
 void CImageListCtrl::onDoubleClick(ui::MouseButton button, ui::Point p, ui::Modifiers m) {
     onMouseDown(button, p, m);
+    if (scrollBarRect().contains(p)) return;
     if (button == ui::MouseButton::left && entryAt(p) >= 0) notifyParent(ui::notify::listDoubleClick);
 }
 
@@ -137,6 +274,8 @@ void CImageListCtrl::onKeyDown(ui::Key key, ui::Modifiers) {
     case ui::Key::right: step = 1; break;
     case ui::Key::up: step = -columns(); break;
     case ui::Key::down: step = columns(); break;
+    case ui::Key::pageUp: step = -columns() * std::max(1, visibleRows() - 1); break;
+    case ui::Key::pageDown: step = columns() * std::max(1, visibleRows() - 1); break;
     case ui::Key::home: setSelection(0, ui::Notify::yes); return;
     case ui::Key::end: setSelection(count() - 1, ui::Notify::yes); return;
     default: return;

@@ -6,6 +6,12 @@
 // click selects a thumbnail (notify::listSelChange to the parent), a double
 // click on one also sends notify::listDoubleClick; the arrow keys move the
 // selection. A picture that cannot be read shows as an empty frame.
+//
+// When the rows of thumbnails do not fit, a vertical scroll bar shows at the
+// right: its arrows scroll a row, its track a page, its thumb drags; the
+// wheel scrolls a row per notch; keys that move the selection scroll it into
+// view, Page Up and Page Down by a page. The bar is the control's own small
+// piece (kept apart so that a shared scroll-bar piece can take its place).
 #pragma once
 
 #include "keldra/kry_array.h"
@@ -50,18 +56,45 @@ public:
     const ui::Bitmap& thumbnail(int index) const;
     Kry_String caption(int index) const;
 
+    // --- Scrolling, by rows of thumbnails -----------------------------------
+    static constexpr int kScrollBarWidth = 16;
+    int rowCount() const;
+    // Rows that fit whole in the window (at least one).
+    int visibleRows() const;
+    bool hasScrollBar() const { return rowCount() > visibleRows(); }
+    // The first row shown; setTopRow clamps to 0 .. rowCount - visibleRows.
+    int topRow() const { return top_; }
+    void setTopRow(int row);
+    // Scrolls as little as needed to show the entry's row whole.
+    void ensureVisible(int index);
+    // In client coordinates; empty without a bar. The thumb lies on the track.
+    ui::Rect scrollBarRect() const;
+    ui::Rect scrollThumbRect() const;
+
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override { return ui::wantArrows; }
 
 protected:
     void onMouseDown(ui::MouseButton button, ui::Point p, ui::Modifiers m) override;
+    void onMouseMove(ui::Point p, ui::Modifiers m) override;
+    void onMouseUp(ui::MouseButton button, ui::Point p, ui::Modifiers m) override;
     void onDoubleClick(ui::MouseButton button, ui::Point p, ui::Modifiers m) override;
     void onKeyDown(ui::Key key, ui::Modifiers m) override;
+    void onSize(ui::Size size) override;
+    // The mouse wheel (msg::mouseWheel) scrolls.
+    int64_t onMessage(const ui::Message& message) override;
 
 private:
     int columns() const;
+    int columnsFor(int width) const;
+    int rowHeight() const;
+    // A press on the bar: arrows, track or the start of a thumb drag.
+    void scrollBarPress(ui::Point p);
     std::vector<ui::Bitmap> thumbs_;
     int selected_ = -1;
+    int top_ = 0;
+    bool draggingThumb_ = false;
+    int grabOffset_ = 0;  // pointer to thumb top while dragging
 };
 
 // The picture scaled to fit `size` (nearest pixel, aspect kept, centred on

@@ -253,6 +253,83 @@ protected:
     std::string root;
 };
 
+// Sixty thumbnails do not fit: a bar shows, and the arrows, the track, a
+// thumb drag, the wheel and the keys scroll by rows; clicks land on the
+// entry drawn under them; a list that fits shows no bar and never scrolls.
+TEST_F(ImageListTest, ThumbnailsThatDoNotFitScroll) {
+    auto* list = Driver::findAs<CImageListCtrl>(dialog, 7305);
+    ASSERT_NE(list, nullptr);
+    ImageListData data;
+    data.thumbWidth = 20;
+    data.thumbHeight = 20;
+    list->Initialize(data);
+    for (int i = 0; i < 60; ++i) {
+        list->imageFiles.append(sys(i % 2 ? "plate.bmp" : "beam.bmp"));
+        list->captions.append(Kry_String(std::to_string(i).c_str()));
+    }
+    list->DrawThumbnails();
+    ASSERT_TRUE(list->hasScrollBar());
+    const int rows = list->rowCount(), page = list->visibleRows();
+    ASSERT_GT(rows, page + 2);
+    int columns = 0;
+    while (columns < 60 && list->cellRect(columns).top == list->cellRect(0).top) ++columns;
+    ASSERT_EQ(rows, (60 + columns - 1) / columns);
+    ui::Rect bar = list->scrollBarRect();
+    EXPECT_EQ(bar.right, list->clientRect().right);
+    EXPECT_LE(list->cellRect(columns - 1).right, bar.left) << "no thumbnail under the bar";
+
+    ASSERT_TRUE(driver.wheel(*list, -1));
+    EXPECT_EQ(list->topRow(), 1) << "a row per notch";
+    ASSERT_TRUE(driver.wheel(*list, 5));
+    EXPECT_EQ(list->topRow(), 0) << "never above the first";
+    const int x = bar.center().x;
+    ASSERT_TRUE(driver.clickAt(*list, {x, bar.bottom - 3}));
+    EXPECT_EQ(list->topRow(), 1) << "the lower arrow";
+    ASSERT_TRUE(driver.clickAt(*list, {x, bar.top + 3}));
+    EXPECT_EQ(list->topRow(), 0) << "the upper arrow";
+    ASSERT_TRUE(driver.clickAt(*list, {x, list->scrollThumbRect().bottom + 2}));
+    EXPECT_EQ(list->topRow(), std::max(1, page - 1)) << "the track below the thumb: a page";
+    ASSERT_TRUE(driver.drag(*list, list->scrollThumbRect().center(), {x, bar.bottom + 40}));
+    EXPECT_EQ(list->topRow(), rows - page) << "the thumb dragged to the end";
+    EXPECT_EQ(list->selection(), -1) << "scrolling selects nothing";
+
+    // The first entry in view sits at the top and a click there selects it.
+    int first = list->topRow() * columns;
+    EXPECT_EQ(list->cellRect(first).top, list->cellRect(0).top + list->topRow() * (list->cellRect(columns).top - list->cellRect(0).top));
+    ASSERT_TRUE(driver.clickAt(*list, list->cellRect(first).center()));
+    EXPECT_EQ(list->selection(), first);
+
+    // Keys move the selection and keep it in view.
+    ASSERT_TRUE(driver.pressKey(ui::Key::home));
+    EXPECT_EQ(list->selection(), 0);
+    EXPECT_EQ(list->topRow(), 0);
+    ASSERT_TRUE(driver.pressKey(ui::Key::pageDown));
+    EXPECT_EQ(list->selection(), columns * std::max(1, page - 1));
+    EXPECT_GE(list->selection() / columns, list->topRow());
+    EXPECT_LT(list->selection() / columns, list->topRow() + page);
+    ASSERT_TRUE(driver.pressKey(ui::Key::end));
+    EXPECT_EQ(list->selection(), 59);
+    EXPECT_EQ(list->topRow(), rows - page);
+
+    // Drawn: the thumbnails in view and the bar with its thumb.
+    ui::Bitmap shot = ui::renderWindow(*list);
+    ui::Point origin = list->clientToScreen(ui::Point{0, 0});
+    ui::Point corner{origin.x - list->windowRect().left, origin.y - list->windowRect().top};
+    ui::Rect thumb = list->scrollThumbRect();
+    EXPECT_EQ(shot.pixel(corner.x + thumb.center().x, corner.y + thumb.center().y),
+              ui::systemColor(ui::SystemColor::buttonFace));
+    ui::Rect last = list->cellRect(59);
+    EXPECT_EQ(shot.pixel(corner.x + last.center().x, corner.y + last.top + 12), ui::Color::fromRgb(0x00FF00));
+
+    // Three thumbnails fit: no bar, and the wheel leaves the list alone.
+    list->imageFiles = stringArr(sys("plate.bmp"), sys("beam.bmp"), sys("plate.bmp"));
+    list->DrawThumbnails();
+    EXPECT_FALSE(list->hasScrollBar());
+    EXPECT_TRUE(list->scrollBarRect().isEmpty());
+    ASSERT_TRUE(driver.wheel(*list, -3));
+    EXPECT_EQ(list->topRow(), 0);
+}
+
 TEST_F(ImageListTest, ThumbnailsSelectionAndDoubleClick) {
     struct Spy : ui::Dialog {
         Spy() : ui::Dialog(7300) {}
