@@ -7,6 +7,9 @@
 //   ui-gallery --png-popups FILE    the same with the drop-down list open
 //                                   and a tooltip showing
 //   ui-gallery --png-message FILE   a warning message box as a PNG file
+//   ui-gallery --png-checks FILE    the core library's page with the check
+//                                   combo's list open
+//   ui-gallery --png-pictures FILE  the same with the picture combo's list open
 //   ui-gallery --log FILE           writes the input the controls receive
 //                                   ("keyDown ID CLASS KEY [shift] [ctrl] [alt]",
 //                                   one line per press, key, character,
@@ -22,6 +25,10 @@
 //                                   rectangle, and the editor's text or the
 //                                   cell's) whenever the grid changes
 //
+// Besides the window layer's controls it shows, on the tab control's third
+// page, the core library's widgets that stand on them (check combo, picture
+// combo, thumbnail list), so that every piece of the look is in one place.
+//
 // The release build's reference picture comes from
 //   build/release/platform/ui/gallery/ui-gallery --png build/demo/ui-gallery.png
 #include <cstdio>
@@ -31,6 +38,13 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "keldra/widgets/combos.h"
+#include "keldra/widgets/image_list_ctrl.h"
+#include "platform/files/files.h"
 #include "spread/control.h"
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
@@ -54,6 +68,7 @@ enum : int {
     kMessage = 160, kOpenFile, kMenu,
     kStatus = 170,
     kGrid = 180,
+    kCheckLabel = 190, kCheckCombo, kPictureLabel, kPictureCombo, kThumbs,
 };
 
 FILE* logFile = nullptr;
@@ -114,11 +129,17 @@ DialogTemplate galleryTemplate() {
     add(kDropList, "ComboBox", "", {190, 106, 84, 80}, style::combo::dropDownList | style::tabStop | style::group);
     add(kDropDown, "ComboBox", "", {281, 106, 84, 80}, style::combo::dropDown | style::tabStop);
     add(kList, "ListBox", "", {190, 124, 84, 58}, style::tabStop);
-    add(kMultiList, "ListBox", "", {281, 124, 84, 58}, style::tabStop | style::list::multipleSel);
+    add(kMultiList, "ListBox", "", {281, 124, 84, 58}, style::tabStop | style::list::extendedSel);
     add(kSimple, "ComboBox", "", {190, 186, 175, 48}, style::combo::simple | style::tabStop);
     // Third column: a grid with more rows and columns than fit.
     add(kGrid, "Static", "Grid (more rows than fit)", {372, 4, 159, 8}, s::left);
     add(kGrid + 1, spread::kGridClassName, "", {372, 14, 159, 220}, style::tabStop | style::group | style::border);
+    // The tab control's third page: the core library's widgets.
+    add(kCheckLabel, "Static", "Check combo", {198, 24, 76, 8}, s::left);
+    add(kCheckCombo, "CCheckComboBox", "", {198, 34, 76, 80}, style::combo::dropDownList | style::tabStop);
+    add(kPictureLabel, "Static", "Picture combo", {198, 54, 76, 8}, s::left);
+    add(kPictureCombo, "CBitmapPickerCombo", "", {198, 64, 76, 90}, style::combo::dropDownList | style::tabStop);
+    add(kThumbs, "CImageListCtrl", "", {280, 22, 78, 76}, style::tabStop | style::border);
     add(kMessage, "Button", "&Message...", {7, 240, 60, 14}, b::pushButton | style::tabStop | style::group);
     add(kOpenFile, "Button", "&Open file...", {71, 240, 60, 14}, b::pushButton | style::tabStop);
     add(kMenu, "Button", "M&enu...", {135, 240, 48, 14}, b::pushButton | style::tabStop);
@@ -161,6 +182,53 @@ Bitmap pattern() {
     return dc.toBitmap();
 }
 
+// Small pictures of profile shapes for the picture combo and the thumbnails.
+Bitmap shape(int kind, int side, Color ink) {
+    DeviceContext dc({side, side});
+    dc.fillRect({0, 0, side, side}, Color::fromRgb(0xFFFFFF));
+    int m = side / 6, t = std::max(2, side / 8);
+    switch (kind % 4) {
+    case 0:  // I
+        dc.fillRect({m, m, side - m, m + t}, ink);
+        dc.fillRect({m, side - m - t, side - m, side - m}, ink);
+        dc.fillRect({side / 2 - t / 2, m, side / 2 + (t + 1) / 2, side - m}, ink);
+        break;
+    case 1:  // U
+        dc.fillRect({m, m, m + t, side - m}, ink);
+        dc.fillRect({m, side - m - t, side - m, side - m}, ink);
+        dc.fillRect({side - m - t, m, side - m, side - m}, ink);
+        break;
+    case 2:  // L
+        dc.fillRect({m, m, m + t, side - m}, ink);
+        dc.fillRect({m, side - m - t, side - m, side - m}, ink);
+        break;
+    default:  // tube
+        dc.fillEllipse({m, m, side - m, side - m}, ink);
+        dc.fillEllipse({m + t, m + t, side - m - t, side - m - t}, Color::fromRgb(0xFFFFFF));
+        break;
+    }
+    return dc.toBitmap();
+}
+
+// The thumbnail list reads its pictures from files: they are written to a
+// folder of the gallery's own, removed when it ends.
+struct ThumbnailFiles {
+    std::filesystem::path folder;
+    ThumbnailFiles() {
+        folder = std::filesystem::temp_directory_path() / ("ui-gallery-" + std::to_string(::getpid()));
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
+    ~ThumbnailFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string write(int index, const Bitmap& b) const {
+        std::string path = files::toSystem((folder / ("shape" + std::to_string(index) + ".bmp")).string());
+        return saveBitmapFile(b, path) ? path : std::string();
+    }
+};
+
 class Gallery : public Dialog {
 public:
     bool onInitDialog() override {
@@ -182,7 +250,7 @@ public:
         if (auto* tabs = itemAs<TabControl>(kTabs)) {
             tabs->insertItem(-1, "Edits");
             tabs->insertItem(-1, "Page two");
-            tabs->insertItem(-1, "Page three");
+            tabs->insertItem(-1, "Core library");
         }
         showPage(0);
         const char* sizes[] = {"Small", "Medium", "Large", "Extra large"};
@@ -209,6 +277,36 @@ public:
             l->setCurSel(2);
         }
         if (auto* g = itemAs<spread::GridWindow>(kGrid + 1)) fillGrid(*g);
+        if (auto* c = itemAs<CCheckComboBox>(kCheckCombo)) {
+            for (const char* t : {"Columns", "Beams", "Plates", "Bolts", "Welds"}) c->addString(t);
+            c->SetCheck(0, true);
+            c->SetCheck(2, true);
+            c->SetCheck(3, true);
+            c->setCurSel(0);
+        }
+        const Color inks[] = {Color::fromRgb(0x1F4E99), Color::fromRgb(0x8B2E2E), Color::fromRgb(0x2E7030),
+                              Color::fromRgb(0x6A4A8C)};
+        if (auto* c = itemAs<CBitmapPickerCombo>(kPictureCombo)) {
+            const char* names[] = {"I beam", "Channel", "Angle", "Tube"};
+            for (int i = 0; i < 4; ++i) c->AddBitmap(shape(i, 20, inks[i]), names[i]);
+            c->setCurSel(1);
+        }
+        if (auto* list = itemAs<CImageListCtrl>(kThumbs)) {
+            ImageListData data;
+            data.thumbWidth = 32;
+            data.thumbHeight = 32;
+            list->Initialize(data);
+            const char* names[] = {"HEA", "UPN", "L", "CHS"};
+            for (int i = 0; i < 16; ++i) {
+                list->imageFiles.append(Kry_String(thumbnails_.write(i, shape(i, 64, inks[i % 4])).c_str()));
+                list->captions.append(Kry_String(names[i % 4]));
+            }
+            list->DrawThumbnails();
+            list->setSelection(1);
+        }
+        // The window's own icons: the title bar shows the small one.
+        setWindowIcon(folderIcon(), IconSize::small);
+        setWindowIcon(scaleIcon(folderIcon(), {32, 32}), IconSize::big);
         tips_ = std::make_unique<ToolTip>();
         if (tips_->create(this, 0, "", {}, 0)) {
             if (Window* w = item(kNormal)) tips_->addTool(*w, "A tooltip shows after a moment");
@@ -234,6 +332,12 @@ public:
     }
 
     ToolTip* tips() const { return tips_.get(); }
+
+    // Shows a page of the tab control as a click on its tab does.
+    void turnTo(int page) {
+        if (auto* tabs = itemAs<TabControl>(kTabs)) tabs->setCurSel(page);
+        showPage(page);
+    }
 
     // The grid's view, active cell and editor, when they changed.
     void logGrid() {
@@ -341,12 +445,15 @@ private:
             if (Window* w = item(id)) w->setVisible(page == 0);
         for (int id : {kPageTwoText, kPageTwoCheck})
             if (Window* w = item(id)) w->setVisible(page == 1);
+        for (int id : {kCheckLabel, kCheckCombo, kPictureLabel, kPictureCombo, kThumbs})
+            if (Window* w = item(id)) w->setVisible(page == 2);
     }
 
     std::unique_ptr<ToolTip> tips_;
     Size minSize_{};
     std::vector<std::pair<int, Point>> fromCorner_;  // buttons kept at the bottom right
     std::string lastGrid_;
+    ThumbnailFiles thumbnails_;
 };
 
 // The input the controls get, as the window layer delivers it.
@@ -378,7 +485,9 @@ bool writePng(Window& w, const std::string& path, bool popups) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: ui-gallery [--png FILE] [--png-popups FILE] [--png-message FILE] [--log FILE]\n");
+    std::fprintf(stderr,
+                 "usage: ui-gallery [--png FILE] [--png-popups FILE] [--png-message FILE] [--png-checks FILE]\n"
+                 "                  [--png-pictures FILE] [--log FILE]\n");
     return 2;
 }
 
@@ -386,13 +495,15 @@ int usage() {
 
 int main(int argc, char** argv) {
     registerWindowClass(spread::kGridClassName, [] { return std::make_unique<spread::GridWindow>(); });
-    std::string png, popups, message, log;
+    std::string png, popups, message, checks, pictures, log;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (i + 1 >= argc) return usage();
         if (a == "--png") png = argv[++i];
         else if (a == "--png-popups") popups = argv[++i];
         else if (a == "--png-message") message = argv[++i];
+        else if (a == "--png-checks") checks = argv[++i];
+        else if (a == "--png-pictures") pictures = argv[++i];
         else if (a == "--log") log = argv[++i];
         else return usage();
     }
@@ -403,9 +514,22 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    bool pictures = !png.empty() || !popups.empty() || !message.empty();
-    if (pictures) {
+    bool onlyPictures = !png.empty() || !popups.empty() || !message.empty() || !checks.empty() || !pictures.empty();
+    if (onlyPictures) {
         bool ok = true;
+        // A combo's open list over the dialog.
+        auto withListOpen = [&](int comboId, const std::string& file) {
+            Gallery g;
+            if (!g.createModeless(galleryTemplate())) return false;
+            g.turnTo(2);
+            auto* c = g.itemAs<ComboBox>(comboId);
+            if (c) c->showDropDown(true);
+            bool written = c && writePng(g, file, true);
+            g.destroy();
+            return written;
+        };
+        if (!checks.empty()) ok = withListOpen(kCheckCombo, checks) && ok;
+        if (!pictures.empty()) ok = withListOpen(kPictureCombo, pictures) && ok;
         if (!png.empty() || !popups.empty()) {
             Gallery g;
             if (!g.createModeless(galleryTemplate())) return 1;
