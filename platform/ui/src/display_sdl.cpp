@@ -195,6 +195,9 @@ void Display::updateIcon() {
 }
 
 bool Display::open() {
+    // The window layer draws the whole picture; the display only copies its
+    // pixels. X's own image path does that without loading a GL driver.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     Size s = startSize();
     window_ = SDL_CreateWindow("Ardovan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
