@@ -380,6 +380,58 @@ bool Sheet::clearRange(int c1, int r1, int c2, int r2) {
     return true;
 }
 
+namespace {
+
+// The clipboard form spreadsheet programs exchange: cells separated by tab,
+// rows ended by a line end; a cell holding a tab or a line end, or starting
+// with a double quote, is written in double quotes with its quotes doubled.
+void appendClipField(std::string& out, std::string_view text) {
+    if (text.empty() || (text.front() != '"' && text.find_first_of("\t\r\n") == std::string_view::npos)) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// One cell of the clipboard form from `pos`; `pos` is left on the tab or
+// line end after it, or at the end. A quote that is never closed leaves the
+// field as it stands, so a stray quote cannot swallow the rest of the text.
+std::string readClipField(std::string_view text, std::size_t& pos) {
+    if (pos < text.size() && text[pos] == '"') {
+        std::string field;
+        std::size_t i = pos + 1;
+        while (i < text.size()) {
+            if (text[i] == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    field += '"';
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            field += text[i++];
+        }
+        if (i < text.size()) {
+            // What follows the closing quote up to the separator is kept.
+            std::size_t end = std::min(text.find_first_of("\t\r\n", i + 1), text.size());
+            field.append(text.substr(i + 1, end - i - 1));
+            pos = end;
+            return field;
+        }
+    }
+    std::size_t end = std::min(text.find_first_of("\t\r\n", pos), text.size());
+    std::string field(text.substr(pos, end - pos));
+    pos = end;
+    return field;
+}
+
+}  // namespace
+
 std::string Sheet::clipText(int c1, int r1, int c2, int r2) const {
     int a = colIndex(c1), b = rowIndex(r1), c = colIndex(c2), d = rowIndex(r2);
     if (a < 0 || b < 0 || c < 0 || d < 0) return {};
@@ -389,7 +441,7 @@ std::string Sheet::clipText(int c1, int r1, int c2, int r2) const {
     for (int ri = b; ri <= d; ++ri) {
         for (int ci = a; ci <= c; ++ci) {
             if (ci > a) out += '\t';
-            if (const Cell* cell = findCell(ci, ri)) out += cell->data;
+            if (const Cell* cell = findCell(ci, ri)) appendClipField(out, cell->data);
         }
         out += "\r\n";
     }
@@ -399,31 +451,25 @@ std::string Sheet::clipText(int c1, int r1, int c2, int r2) const {
 bool Sheet::pasteText(int col, int row, std::string_view text) {
     int c0 = colIndex(col), r0 = rowIndex(row);
     if (c0 < 0 || r0 < 0 || recalculating_) return false;
-    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     bool changed = false;
-    int ri = r0;
+    int ri = r0, ci = c0;
     std::size_t pos = 0;
-    while (pos <= text.size() && ri <= maxRows_) {
-        std::size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        int ci = c0;
-        std::size_t p = 0;
-        while (p <= line.size() && ci <= maxCols_) {
-            std::size_t tab = line.find('\t', p);
-            std::string_view item = line.substr(p, tab == std::string_view::npos ? std::string_view::npos : tab - p);
-            if (!isLocked(ci, ri) && (data(ci, ri) != item || hasFormula(ci, ri))) {
-                setData(ci, ri, item);
-                changed = true;
-            }
-            ++ci;
-            if (tab == std::string_view::npos) break;
-            p = tab + 1;
+    while (true) {
+        std::string item = readClipField(text, pos);
+        if (ci <= maxCols_ && !isLocked(ci, ri) && (data(ci, ri) != item || hasFormula(ci, ri))) {
+            setData(ci, ri, item);
+            changed = true;
         }
-        ++ri;
-        if (nl == std::string_view::npos) break;
-        pos = nl + 1;
+        if (pos >= text.size()) break;
+        if (text[pos] == '\t') {
+            ++pos;
+            ++ci;
+            continue;
+        }
+        // CR LF, LF or CR ends a row; the last line end ends the block.
+        pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+        if (pos >= text.size() || ++ri > maxRows_) break;
+        ci = c0;
     }
     return changed;
 }

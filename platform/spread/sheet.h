@@ -234,12 +234,14 @@ public:
     // move boxes with their locks and are not told.
     void setCheckBoxObserver(CheckBoxObserver observer) { checkObserver_ = std::move(observer); }
 
-    // Clipboard form of a block: the data texts, cells separated by tab,
-    // rows ended by CR LF. Header coordinates are allowed.
+    // Clipboard form of a block, as spreadsheet programs exchange it: the
+    // data texts, cells separated by tab, rows ended by CR LF; a text with a
+    // tab or a line end, or starting with a double quote, in double quotes
+    // with its quotes doubled. Header coordinates are allowed.
     std::string clipText(int c1, int r1, int c2, int r2) const;
-    // Writes such a text with its first cell at (col, row): what reaches
-    // past the counts is dropped, locked cells are skipped. Answers whether
-    // any cell changed.
+    // Writes such a text with its first cell at (col, row): rows end in
+    // CR LF, LF or CR; what reaches past the counts is dropped, locked cells
+    // are skipped. Answers whether any cell changed.
     bool pasteText(int col, int row, std::string_view text);
 
     // ---- Cell types, locks, fonts, colours -------------------------------

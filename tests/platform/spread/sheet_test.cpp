@@ -354,5 +354,40 @@ TEST(SpreadSheet, ClipboardTextOfABlock) {
     EXPECT_FALSE(s.pasteText(3, 3, "q")) << "nothing changed";
 }
 
+// Cells with tabs, line ends or a leading quote travel in double quotes, as
+// spreadsheet programs write and read them; each row of the table is a cell
+// text, its clipboard form, and how a paste of that form reads back.
+TEST(SpreadSheet, ClipboardTextQuotesWhatWouldBreakTheBlock) {
+    struct Case {
+        const char* what;
+        std::string data, clip;
+    };
+    const Case cases[] = {
+        {"plain text stays bare", "IPE 200", "IPE 200"},
+        {"a line break inside a cell", "first\r\nsecond", "\"first\r\nsecond\""},
+        {"a tab inside a cell", "a\tb", "\"a\tb\""},
+        {"a leading quote, doubled", "\"quoted\" text", "\"\"\"quoted\"\" text\""},
+        {"a quote inside stays bare", "12\" pipe", "12\" pipe"},
+    };
+    for (const Case& c : cases) {
+        Sheet s = grid(2, 2);
+        s.setData(1, 1, c.data);
+        s.setData(2, 1, "next");
+        EXPECT_EQ(s.clipText(1, 1, 2, 1), c.clip + "\tnext\r\n") << c.what;
+        Sheet t = grid(2, 2);
+        EXPECT_TRUE(t.pasteText(1, 1, s.clipText(1, 1, 2, 1))) << c.what;
+        EXPECT_EQ(t.data(1, 1), c.data) << c.what;
+        EXPECT_EQ(t.data(2, 1), "next") << c.what;
+        EXPECT_EQ(t.data(1, 2), "") << c.what << ": no row of its own";
+    }
+    // From other programs: text after a closing quote is kept, a quote that
+    // never closes is taken as it stands, CR alone ends a row.
+    Sheet s = grid(3, 3);
+    EXPECT_TRUE(s.pasteText(1, 1, "\"a\"b\t\"open\rlast"));
+    EXPECT_EQ(s.data(1, 1), "ab");
+    EXPECT_EQ(s.data(2, 1), "\"open");
+    EXPECT_EQ(s.data(1, 2), "last");
+}
+
 }  // namespace
 }  // namespace spread
