@@ -218,6 +218,8 @@ void DlgMacroBoltAdvanced::onCommand(int id, int code, ui::Window* source) {
         apply();
     } else if (id == kSlottedHoles && code == ui::notify::comboSelChange) {
         onSlotSelected();
+    } else if (id == kSlottedHoles && code == CCheckComboBox::checkChanged) {
+        onSlotMarkChanged();
     } else if (id == kNut1Label && (code == ui::notify::staticClicked)) {
         // The first nut's label toggles its box, as a click on the box would.
         if (partBoxes[1].button() && partBoxes[1].button()->isEnabled()) {
@@ -238,6 +240,23 @@ void DlgMacroBoltAdvanced::onActiveClicked() {
     enableSlotControls();
     auto* box = itemAs<ui::Button>(kSlotActive);
     if (slottedHoles && box && currentSlot >= 0) slottedHoles->SetCheck(currentSlot, box->check() != ui::CheckState::unchecked);
+    apply();
+}
+
+// A mark flipped in the list (a click on it in the open list, or Space): the
+// hole it names becomes active or not, as a click on 1120 makes the shown
+// one, so that the marks never disagree with the holes.
+void DlgMacroBoltAdvanced::onSlotMarkChanged() {
+    if (!slottedHoles) return;
+    storeCurrentSlot();
+    for (int i = 0; i < boltData.slottedHoles.length() && i < slottedHoles->count(); ++i) {
+        MacroSlottedHole& hole = boltData.slottedHoles[i];
+        const bool marked = slottedHoles->GetCheck(i);
+        if ((hole.active != 0) != marked) hole.active = marked ? 1 : 0;
+    }
+    if (boltData.slottedHoles.isValid(currentSlot))
+        if (auto* box = itemAs<ui::Button>(kSlotActive)) box->setCheck(toCheck(boltData.slottedHoles[currentSlot].active));
+    enableSlotControls();
     apply();
 }
 

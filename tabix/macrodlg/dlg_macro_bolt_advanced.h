@@ -74,6 +74,7 @@ private:
     void onTriStateClicked(int id);
     void onActiveClicked();
     void onSlotSelected();
+    void onSlotMarkChanged();
 };
 
 // Runs the dialog for the bolt tab of `page` on a copy of `bolt` with the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tabix/library/dlg_select_prof.h"
 #include "tabix/library/section_tables.h"
 #include "ui/controls.h"
+#include "ui/paint.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -324,6 +326,41 @@ TEST_F(BoltAdvancedDialog, AnActiveSlotWithoutLengthIsRefusedWithItsNumber) {
         ASSERT_TRUE(driver.click(w, ui::id::ok));
     });
     EXPECT_EQ(tab().bolt.slottedHoles[1].radius, "9");
+}
+
+// The slotted-hole selector shows each hole's mark in its open list too; a
+// click on a mark makes that hole active or not at once, the shown hole's
+// box and fields following, and the list stays open for the next mark.
+TEST_F(BoltAdvancedDialog, AMarkClickedInTheOpenSlotListSwitchesItsHole) {
+    MacroTabData t = boltTab();
+    t.bolt.slottedHoles[1].length = "20";
+    t.bolt.slottedHoles[1].radius = "8";
+    openHost({t});
+    runDialog([&](ui::Window& w) {
+        auto& d = static_cast<DlgMacroBoltAdvanced&>(w);
+        ASSERT_TRUE(driver.click(*d.slottedHoles));
+        auto* list = dynamic_cast<ui::ComboListWindow*>(d.slottedHoles->droppedList());
+        ASSERT_NE(list, nullptr);
+        const int h = list->itemHeight();
+        // The picture with the list open goes to the build folder.
+        std::string bytes;
+        ASSERT_TRUE(ui::encodePng(ui::renderWindowWithPopups(w), bytes));
+        std::ofstream(std::string(ARDOVAN_BINARY_DIR) + "/bolt_pattern_advanced_slot_list.png", std::ios::binary) << bytes;
+        // The shown first hole goes off: its box and fields follow.
+        ASSERT_TRUE(driver.clickAt(*list, {6, h / 2}));
+        EXPECT_TRUE(d.slottedHoles->isDroppedDown());
+        EXPECT_EQ(in<ui::Button>(w, 1120)->check(), ui::CheckState::unchecked);
+        EXPECT_FALSE(enabled(w, 1118));
+        EXPECT_EQ(property("Bolts.bolt.slot1.active"), "0");
+        // The second, not shown, goes on.
+        ASSERT_TRUE(driver.clickAt(*list, {6, h + h / 2}));
+        EXPECT_EQ(property("Bolts.bolt.slot2.active"), "1");
+        EXPECT_EQ(d.currentSlot, 0) << "the shown hole stays";
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+        ASSERT_TRUE(driver.click(w, ui::id::ok));
+    });
+    EXPECT_EQ(tab().bolt.slottedHoles[0].active, 0);
+    EXPECT_EQ(tab().bolt.slottedHoles[1].active, 1);
 }
 
 TEST_F(BoltAdvancedDialog, HoleColumnNamesAreEditableOnlyWhileTheirBoxIsSet) {
