@@ -12,34 +12,6 @@ namespace {
 constexpr int kGap = 6;
 constexpr int kCaptionHeight = 16;
 
-// The control's own classic scroll bar: raised arrow buttons, a light track
-// and a raised thumb.
-void paintScrollButton(ui::DeviceContext& dc, const ui::Rect& r, bool down, bool enabled) {
-    dc.fillRect(r, ui::systemColor(ui::SystemColor::buttonFace));
-    dc.draw3dRect(r, ui::systemColor(ui::SystemColor::buttonHighlight), ui::systemColor(ui::SystemColor::buttonDarkShadow));
-    ui::Point m = r.center();
-    ui::Color ink = ui::systemColor(enabled ? ui::SystemColor::buttonText : ui::SystemColor::grayText);
-    for (int i = 0; i < 4; ++i) {
-        int y = down ? m.y - 2 + i : m.y + 1 - i;
-        dc.fillRect({m.x - 3 + i, y, m.x + 4 - i, y + 1}, ink);
-    }
-}
-
-void paintScrollBar(ui::DeviceContext& dc, const CImageListCtrl& list) {
-    ui::Rect bar = list.scrollBarRect();
-    if (bar.isEmpty()) return;
-    dc.fillRect(bar, ui::Color::fromRgb(0xEAE8E3));
-    int arrow = std::min(bar.width(), bar.height() / 2);
-    bool enabled = list.isEnabled();
-    paintScrollButton(dc, {bar.left, bar.top, bar.right, bar.top + arrow}, false, enabled);
-    paintScrollButton(dc, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}, true, enabled);
-    ui::Rect thumb = list.scrollThumbRect();
-    if (thumb.isEmpty()) return;
-    dc.fillRect(thumb, ui::systemColor(ui::SystemColor::buttonFace));
-    dc.draw3dRect(thumb, ui::systemColor(ui::SystemColor::buttonHighlight),
-                  ui::systemColor(ui::SystemColor::buttonDarkShadow));
-}
-
 void paintImageList(ui::DeviceContext& dc, const ui::Window& window) {
     const auto& list = static_cast<const CImageListCtrl&>(window);
     ui::Rect client = window.clientRect();
@@ -65,7 +37,7 @@ void paintImageList(ui::DeviceContext& dc, const ui::Window& window) {
                     ui::TextAlign::center);
     }
     dc.restore();
-    paintScrollBar(dc, list);
+    if (list.hasScrollBar()) ui::paintScrollBar(dc, list.verticalBar(), list.isEnabled());
 }
 
 const bool registered = [] {
@@ -167,17 +139,13 @@ ui::Rect CImageListCtrl::scrollBarRect() const {
     return {c.right - kScrollBarWidth, c.top, c.right, c.bottom};
 }
 
-ui::Rect CImageListCtrl::scrollThumbRect() const {
-    ui::Rect bar = scrollBarRect();
-    int arrow = std::min(bar.width(), bar.height() / 2);
-    int track = bar.height() - 2 * arrow;
-    if (bar.isEmpty() || track < 8) return {};
-    int total = rowCount(), page = visibleRows();
-    int thumb = std::max(8, track * page / std::max(1, total));
-    int range = std::max(1, total - page);
-    int y = bar.top + arrow + (track - thumb) * top_ / range;
-    return {bar.left, y, bar.right, y + thumb};
+const ui::ScrollBar& CImageListCtrl::verticalBar() const {
+    vbar_.setRect(scrollBarRect());
+    vbar_.setRange(rowCount(), visibleRows(), top_);
+    return vbar_;
 }
+
+ui::Rect CImageListCtrl::scrollThumbRect() const { return verticalBar().thumb(); }
 
 ui::Rect CImageListCtrl::cellRect(int index) const {
     if (index < 0 || index >= count()) return {};
@@ -206,39 +174,49 @@ Kry_String CImageListCtrl::caption(int index) const {
 }
 
 void CImageListCtrl::scrollBarPress(ui::Point p) {
-    ui::Rect bar = scrollBarRect();
-    int arrow = std::min(bar.width(), bar.height() / 2);
-    ui::Rect thumb = scrollThumbRect();
-    int page = std::max(1, visibleRows() - 1);
-    if (p.y < bar.top + arrow) setTopRow(top_ - 1);
-    else if (p.y >= bar.bottom - arrow) setTopRow(top_ + 1);
-    else if (thumb.isEmpty()) return;
-    else if (p.y < thumb.top) setTopRow(top_ - page);
-    else if (p.y >= thumb.bottom) setTopRow(top_ + page);
-    else {
-        draggingThumb_ = true;
-        grabOffset_ = p.y - thumb.top;
-        ui::desktop().setCapture(this);
+    verticalBar();
+    ui::ScrollBar::Action a = vbar_.press(p);
+    if (a == ui::ScrollBar::Action::none) return;
+    barHeld_ = true;
+    ui::desktop().setCapture(this);
+    if (a == ui::ScrollBar::Action::thumb) return;
+    applyBarAction(a);
+    setTimer(ui::ScrollBar::kRepeatTimerId, ui::ScrollBar::kRepeatDelayMs);
+}
+
+void CImageListCtrl::applyBarAction(ui::ScrollBar::Action a) {
+    verticalBar();
+    setTopRow(vbar_.stepped(a, 1, std::max(1, visibleRows() - 1)));
+}
+
+void CImageListCtrl::releaseBar() {
+    if (!barHeld_) return;
+    killTimer(ui::ScrollBar::kRepeatTimerId);
+    vbar_.release();
+    barHeld_ = false;
+    if (ui::desktop().capture() == this) ui::desktop().releaseCapture();
+}
+
+void CImageListCtrl::onTimer(int timerId) {
+    if (timerId != ui::ScrollBar::kRepeatTimerId) return;
+    if (!barHeld_) {
+        killTimer(timerId);
+        return;
     }
+    setTimer(timerId, ui::ScrollBar::kRepeatMs);
+    verticalBar();
+    ui::ScrollBar::Action a = vbar_.repeatAction();
+    if (a != ui::ScrollBar::Action::none) applyBarAction(a);
 }
 
 void CImageListCtrl::onMouseMove(ui::Point p, ui::Modifiers) {
-    if (!draggingThumb_) return;
-    // The row whose thumb position lies under the pointer as it was grabbed.
-    ui::Rect bar = scrollBarRect(), thumb = scrollThumbRect();
-    int arrow = std::min(bar.width(), bar.height() / 2);
-    int free = bar.height() - 2 * arrow - thumb.height();
-    int range = std::max(0, rowCount() - visibleRows());
-    if (free <= 0 || range == 0) return;
-    int y = p.y - grabOffset_ - (bar.top + arrow);
-    setTopRow((y * range + free / 2) / free);
+    if (!barHeld_) return;
+    verticalBar();
+    vbar_.pointerAt(p);
+    if (vbar_.isDragging()) setTopRow(vbar_.dragTo(p));
 }
 
-void CImageListCtrl::onMouseUp(ui::MouseButton, ui::Point, ui::Modifiers) {
-    if (!draggingThumb_) return;
-    draggingThumb_ = false;
-    if (ui::desktop().capture() == this) ui::desktop().releaseCapture();
-}
+void CImageListCtrl::onMouseUp(ui::MouseButton, ui::Point, ui::Modifiers) { releaseBar(); }
 
 int64_t CImageListCtrl::onMessage(const ui::Message& m) {
     if (m.code != ui::msg::mouseWheel) return 0;

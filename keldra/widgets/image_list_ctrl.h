@@ -10,13 +10,14 @@
 // When the rows of thumbnails do not fit, a vertical scroll bar shows at the
 // right: its arrows scroll a row, its track a page, its thumb drags; the
 // wheel scrolls a row per notch; keys that move the selection scroll it into
-// view, Page Up and Page Down by a page. The bar is the control's own small
-// piece (kept apart so that a shared scroll-bar piece can take its place).
+// view, Page Up and Page Down by a page. The bar is the window layer's
+// scroll-bar piece, as list boxes have it.
 #pragma once
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
 #include "ui/bitmap.h"
+#include "ui/scroll_bar.h"
 #include "ui/window.h"
 
 #include <vector>
@@ -57,7 +58,7 @@ public:
     Kry_String caption(int index) const;
 
     // --- Scrolling, by rows of thumbnails -----------------------------------
-    static constexpr int kScrollBarWidth = 16;
+    static constexpr int kScrollBarWidth = ui::ScrollBar::kThickness;
     int rowCount() const;
     // Rows that fit whole in the window (at least one).
     int visibleRows() const;
@@ -70,6 +71,8 @@ public:
     // In client coordinates; empty without a bar. The thumb lies on the track.
     ui::Rect scrollBarRect() const;
     ui::Rect scrollThumbRect() const;
+    // The bar as laid out now.
+    const ui::ScrollBar& verticalBar() const;
 
     bool acceptsFocus() const override { return true; }
     unsigned dialogKeys() const override { return ui::wantArrows; }
@@ -81,6 +84,8 @@ protected:
     void onDoubleClick(ui::MouseButton button, ui::Point p, ui::Modifiers m) override;
     void onKeyDown(ui::Key key, ui::Modifiers m) override;
     void onSize(ui::Size size) override;
+    // Held on an arrow or the track, the bar repeats its step.
+    void onTimer(int timerId) override;
     // The mouse wheel (msg::mouseWheel) scrolls.
     int64_t onMessage(const ui::Message& message) override;
 
@@ -90,11 +95,13 @@ private:
     int rowHeight() const;
     // A press on the bar: arrows, track or the start of a thumb drag.
     void scrollBarPress(ui::Point p);
+    void applyBarAction(ui::ScrollBar::Action action);
+    void releaseBar();
     std::vector<ui::Bitmap> thumbs_;
     int selected_ = -1;
     int top_ = 0;
-    bool draggingThumb_ = false;
-    int grabOffset_ = 0;  // pointer to thumb top while dragging
+    bool barHeld_ = false;  // a press on the bar, until released
+    mutable ui::ScrollBar vbar_{ui::ScrollBar::Orientation::vertical};
 };
 
 // The picture scaled to fit `size` (nearest pixel, aspect kept, centred on

@@ -292,6 +292,17 @@ TEST_F(ImageListTest, ThumbnailsThatDoNotFitScroll) {
     ASSERT_TRUE(driver.drag(*list, list->scrollThumbRect().center(), {x, bar.bottom + 40}));
     EXPECT_EQ(list->topRow(), rows - page) << "the thumb dragged to the end";
     EXPECT_EQ(list->selection(), -1) << "scrolling selects nothing";
+    // Held on the upper arrow, the step repeats after a moment, then often.
+    list->setTopRow(rows - page);
+    ui::Point held = list->clientToScreen(ui::Point{x, bar.top + 3});
+    ASSERT_TRUE(ui::desktop().mouseInput(ui::MouseAction::down, ui::MouseButton::left, held, ui::noModifiers));
+    EXPECT_EQ(list->topRow(), rows - page - 1);
+    driver.advanceClock(ui::ScrollBar::kRepeatDelayMs + 2 * ui::ScrollBar::kRepeatMs);
+    ui::desktop().mouseInput(ui::MouseAction::up, ui::MouseButton::left, held, ui::noModifiers);
+    EXPECT_EQ(list->topRow(), std::max(0, rows - page - 4)) << "the press, then three repeats";
+    driver.advanceClock(1000);
+    EXPECT_EQ(list->topRow(), std::max(0, rows - page - 4)) << "released: no more steps";
+    list->setTopRow(rows - page);
 
     // The first entry in view sits at the top and a click there selects it.
     int first = list->topRow() * columns;
