@@ -88,6 +88,7 @@ const std::set<std::string> kRequired = {
     "EndDlgEditConstraints()",
     "StartEditProfCutsDlg(DlgProfCutsData&)",
     "StartArrayDlg(DynArrayData&, AcArray<AcDbObjectId> const&, Kry_String const&)",
+    "StartDlgMacroCuts(DlgMacroCutsData&, bool&)",
     "StartDlgMacroProfAdv(MacroData&, Kry_String const&, Kry_String const&, bool)",
     "StartDlgMacroProfAdv(AcArray<AcDbObjectId>*, bool&, bool (*)(VhMACallBackType, VhMACallBackData const&, MacroProfData&))",
     // VhMACallBackData.
