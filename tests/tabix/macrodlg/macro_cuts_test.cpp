@@ -499,6 +499,22 @@ TEST_F(MacroCutsTest, CancelAndEscapeLeaveTheRecordAndOnlyEscapeIsReported) {
     }
 }
 
+TEST_F(MacroCutsTest, EscapeInAnOpenListClosesTheListFirst) {
+    const DlgMacroCutsData before = data;
+    EXPECT_FALSE(run([&](D& d) {
+        auto& kinds = in<CBitmapPickerCombo>(d, D::kKind);
+        ASSERT_TRUE(driver.click(kinds));
+        ASSERT_TRUE(kinds.isDroppedDown());
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+        EXPECT_FALSE(kinds.isDroppedDown());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.escaped);
+        ASSERT_TRUE(driver.pressKey(ui::Key::escape));
+    }));
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(data, before);
+}
+
 TEST_F(MacroCutsTest, TheSizeIsStoredAtCloseAndComesBackAtTheNextOpening) {
     ui::Size grown;
     ui::Rect gridBefore, gridAfter;
