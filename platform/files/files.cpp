@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <filesystem>
+
+#include "platform/files/cp1252.h"
 
 namespace files {
 namespace {
@@ -59,18 +62,49 @@ bool entryExists(const std::string& native) {
     return ::lstat(native.c_str(), &st) == 0;
 }
 
-// Finds an entry of `folder` whose name equals `part` ignoring ASCII case;
-// the first in byte order so that the answer does not depend on the
-// directory's own order.
-bool findOtherCase(const std::string& folder, std::string_view part, std::string& found) {
+// --- Names ------------------------------------------------------------------
+// The only place where a file name changes encoding: a system name is
+// Windows-1252, a native name UTF-8. A native name that is not valid UTF-8,
+// or holds a character the code page lacks, is read byte for byte (as
+// Latin-1 would read it), so that it is listed and can be opened; toNative
+// finds it again by that system name.
+
+std::string nativeName(std::string_view systemName) { return cp1252::toUtf8(systemName); }
+
+std::string systemName(std::string_view nativeName) {
+    std::optional<std::string> exact = cp1252::fromUtf8Exact(nativeName);
+    return exact ? std::move(*exact) : std::string(nativeName);
+}
+
+// The parts of a native path with "\\" between them, each as its system name.
+std::string systemParts(std::string_view native) {
+    std::string out;
+    size_t i = 0;
+    for (;;) {
+        size_t slash = native.find('/', i);
+        out += systemName(native.substr(i, slash == std::string_view::npos ? std::string_view::npos : slash - i));
+        if (slash == std::string_view::npos) return out;
+        out += '\\';
+        i = slash + 1;
+    }
+}
+
+// Finds the entry of `folder` whose system name is `part`, else one whose
+// system name equals it ignoring ASCII case; among several the first in byte
+// order, so that the answer does not depend on the directory's own order.
+bool findEntry(const std::string& folder, std::string_view part, std::string& found) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return false;
-    bool any = false;
+    bool exact = false, any = false;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name(entry->d_name);
-        if (!equalNoCase(name, part)) continue;
-        if (!any || name < std::string_view(found)) found.assign(name);
+        std::string system = systemName(name);
+        if (!equalNoCase(system, part)) continue;
+        bool same = system == part;
+        if (exact && !same) continue;
+        if (!any || (same && !exact) || name < std::string_view(found)) found.assign(name);
         any = true;
+        exact = exact || same;
     }
     ::closedir(dir);
     return any;
@@ -89,10 +123,10 @@ std::string resolveParts(std::string base, std::string_view rest) {
         if (!part.empty()) {
             std::string folder = base;
             if (!base.empty() && base.back() != '/') base += '/';
-            std::string candidate = base + std::string(part);
+            std::string candidate = base + nativeName(part);
             if (resolving && part != "." && part != ".." && !entryExists(candidate)) {
                 std::string other;
-                if (findOtherCase(folder, part, other))
+                if (findEntry(folder, part, other))
                     candidate = base + other;
                 else
                     resolving = false;  // nothing below a missing part can exist
@@ -181,10 +215,11 @@ void collect(const std::string& native, const std::string& prefix, std::string_v
     }
     ::closedir(dir);
     for (const auto& [name, folder] : entries) {
+        std::string system = systemName(name);
         if (!folder) {
-            if (matchesPattern(name, pattern)) out.push_back(prefix + name);
+            if (matchesPattern(system, pattern)) out.push_back(prefix + system);
         } else if (recursive) {
-            collect(native + "/" + name, prefix + name + "\\", pattern, recursive, depth + 1, out);
+            collect(native + "/" + name, prefix + system + "\\", pattern, recursive, depth + 1, out);
         }
     }
 }
@@ -250,11 +285,9 @@ std::string toSystem(std::string_view nativePath) {
             out = "Z:\\";
             rest.remove_prefix(1);
         }
-        for (char c : rest) out += c == '/' ? '\\' : c;
-        return out;
+        return out + systemParts(rest);
     }
-    for (char c : nativePath) out += c == '/' ? '\\' : c;
-    return out;
+    return systemParts(nativePath);
 }
 
 std::string finalPath(std::string_view systemPath) {

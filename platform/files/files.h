@@ -22,9 +22,14 @@
 // several others the first in byte order). Parts that exist nowhere are kept
 // as written, so new files are created with the caller's spelling.
 //
-// Text and file names are bytes. The suite's files are Windows-1252; nothing in
-// this layer (or above it) converts them, and the case folding above touches
-// only the ASCII letters.
+// Text is Windows-1252 bytes, and so are system paths; native paths are UTF-8.
+// Every part of a path changes encoding here and nowhere else: toNative
+// writes a system name ("Gr\xFCn.kpr") as its UTF-8 native name, toSystem and
+// findFiles read a native name back. A native name that is not valid UTF-8,
+// or holds a character the code page lacks, is read byte for byte (as
+// Latin-1 would read it): it is listed under that name and opens by it. The
+// drive root itself is a native path and is not converted. File contents are
+// never converted. The case folding above touches only the ASCII letters.
 //
 // A path that cannot be mapped (UNC, an embedded NUL byte) maps to "" and every
 // operation on it fails. No call throws.

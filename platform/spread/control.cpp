@@ -36,17 +36,6 @@ ui::Color toUi(std::uint32_t c) {
 
 const ui::Color kGridLine = ui::Color::fromRgb(0xC8C8C8);
 
-void appendUtf8(std::string& s, char32_t ch) {
-    if (ch < 0x80) { s += char(ch); return; }
-    if (ch < 0x800) { s += char(0xC0 | (ch >> 6)); s += char(0x80 | (ch & 0x3F)); return; }
-    if (ch < 0x10000) {
-        s += char(0xE0 | (ch >> 12)); s += char(0x80 | ((ch >> 6) & 0x3F)); s += char(0x80 | (ch & 0x3F));
-        return;
-    }
-    s += char(0xF0 | (ch >> 18)); s += char(0x80 | ((ch >> 12) & 0x3F));
-    s += char(0x80 | ((ch >> 6) & 0x3F)); s += char(0x80 | (ch & 0x3F));
-}
-
 }  // namespace
 
 namespace {
@@ -1055,7 +1044,8 @@ void GridWindow::onKeyDown(ui::Key key, ui::Modifiers m) {
 }
 
 void GridWindow::onChar(char32_t ch, ui::Modifiers m) {
-    if (ch < 0x20 || ch == 0x7F || m.ctrl) return;
+    // A character message carries one Windows-1252 byte, the cells' code page.
+    if (ch < 0x20 || ch == 0x7F || ch > 0xFF || m.ctrl) return;
     int c = 0, r = 0;
     if (!sheet_.activeCell(c, r)) return;
     if (!sheet_.editMode()) {
@@ -1066,16 +1056,14 @@ void GridWindow::onChar(char32_t ch, ui::Modifiers m) {
         // A locked cell, or one under a locked span anchor, takes no typing.
         if (!isFree(c, r)) return;
         showCell(c, r);
-        std::string first;
-        appendUtf8(first, ch);
+        std::string first(1, static_cast<char>(ch));
         beginEdit(false, first, true);  // typing replaces the cell's text
         return;
     }
     int s = 0, e = 0;
     sheet_.getSel(s, e);
     std::string t = sheet_.editText();
-    std::string add;
-    appendUtf8(add, ch);
+    std::string add(1, static_cast<char>(ch));
     t.replace(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s), add);
     sheet_.setEditText(t);
     int pos = std::min<int>(s + static_cast<int>(add.size()), static_cast<int>(sheet_.editText().size()));

@@ -21,10 +21,10 @@
 //                                       c colour id, b border id, l 1 locked
 //   end                                 last line: a file without it is cut
 //
-// Fields are separated by one space. Texts are UTF-8 bytes with "%", space,
-// "=", bytes below 0x20 and 0x7F written as %XX. Font, type, colour and
-// border ids count from 1 in the order of their lines and must be defined
-// before a cell uses them; id 0 is the default. A formula cell's "d" holds
+// Fields are separated by one space. Texts are their Windows-1252 bytes, not
+// converted, with "%", space, "=", bytes below 0x20 and 0x7F written as %XX.
+// Font, type, colour and border ids count from 1 in the order of their lines
+// and must be defined before a cell uses them; id 0 is the default. A formula cell's "d" holds
 // its last computed value, so a file shows values before any recalculation.
 // Pictures of check boxes and buttons are window handles and are not saved:
 // a loaded check box shows the window layer's default pictures.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "text_editing.h"
+#include "platform/files/cp1252.h"
 #include "ui/desktop.h"
 #include "ui/display.h"
 #include "ui/paint.h"
@@ -287,6 +287,8 @@ void Display::paint() {
         dc.restore();
     }
     if (Window* active = desktop().activeWindow(); active && !active->text().empty()) title = active->text();
+    // The system window's title is the outside world's UTF-8.
+    title = cp1252::toUtf8(title);
     if (title != SDL_GetWindowTitle(window_)) SDL_SetWindowTitle(window_, title.c_str());
     updateIcon();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -325,7 +327,12 @@ void Display::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
 
 void Display::key(const SDL_KeyboardEvent& k) {
     Key key = keyOf(k.keysym.sym);
-    if (key == Key::none) return;
+    if (key == Key::none) {
+        // A key with no virtual key here (an umlaut key on a German keyboard) still
+        // types its text into the focused window.
+        if (k.type == SDL_KEYDOWN) lastKeyDelivered_ = desktop().focus() != nullptr && !PopupMenuWindow::current();
+        return;
+    }
     Modifiers m = modifiersOf(k.keysym.mod);
     bool down = k.type == SDL_KEYDOWN;
     // The state that goes with Shift or Ctrl itself is the state after it.
@@ -342,25 +349,14 @@ void Display::key(const SDL_KeyboardEvent& k) {
     }
 }
 
+// Typed text arrives as UTF-8 and becomes the system's Windows-1252 here,
+// the one place it changes encoding: each byte goes to the focused window as
+// one character message, and a character the code page cannot hold becomes
+// "?", as the platform's own conversion does.
 void Display::text(const char* utf8) {
     if (PopupMenuWindow::current() || !lastKeyDelivered_) return;
-    std::string_view t(utf8);
     Modifiers m = modifiersOf(SDL_GetModState());
-    size_t at = 0;
-    while (at < t.size()) {
-        size_t next = detail::nextBoundary(t, at);
-        // Decoded here rather than shared: SDL hands over well-formed UTF-8.
-        unsigned char c0 = static_cast<unsigned char>(t[at]);
-        char32_t ch = c0;
-        size_t n = next - at;
-        if (n == 2) ch = char32_t(c0 & 0x1F) << 6 | (t[at + 1] & 0x3F);
-        if (n == 3) ch = char32_t(c0 & 0x0F) << 12 | char32_t(t[at + 1] & 0x3F) << 6 | (t[at + 2] & 0x3F);
-        if (n == 4)
-            ch = char32_t(c0 & 0x07) << 18 | char32_t(t[at + 1] & 0x3F) << 12 | char32_t(t[at + 2] & 0x3F) << 6 |
-                 (t[at + 3] & 0x3F);
-        desktop().charInput(ch, m);
-        at = next;
-    }
+    for (char byte : cp1252::fromUtf8(utf8)) desktop().charInput(static_cast<unsigned char>(byte), m);
 }
 
 void Display::updateCursor() {

@@ -66,7 +66,7 @@ int Edit::offsetAtX(int line, int x) const {
     // Measured character by character: a line is short, and a very long one
     // is cut off after a few thousand steps.
     for (int steps = 0; at < row.size() && steps < 4096; ++steps) {
-        size_t next = detail::nextBoundary(row, at);
+        size_t next = at + 1;
         int width = textExtent(font(), row.substr(0, next)).width;
         if (x < (previous + width) / 2) return int(start + at);
         previous = width;
@@ -375,8 +375,8 @@ void Edit::onChar(char32_t ch, Modifiers m) {
         eraseCharacter(false);
         return;
     }
-    if (ch < 0x20) return;
-    replaceSelection(detail::encodeUtf8(ch));
+    char byte = detail::typedByte(ch);
+    if (byte) replaceSelection(std::string_view(&byte, 1));
 }
 
 void Edit::onMouseDown(MouseButton button, Point p, Modifiers m) {

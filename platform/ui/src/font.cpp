@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/files/cp1252.h"
 #include "text_layout.h"
 #include "ui/font.h"
 
@@ -48,7 +49,11 @@ PangoLayout* newLayout(const Font& font, std::string_view text) {
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
-    pango_layout_set_text(layout, text.data(), int(std::min<size_t>(text.size(), 1 << 20)));
+    // The one place where text reaches the renderer: Windows-1252 bytes
+    // become UTF-8 here. One byte is one character, so a prefix of the
+    // text measures the characters before that byte offset.
+    const std::string utf8 = cp1252::toUtf8(text.substr(0, std::min<size_t>(text.size(), 1 << 20)));
+    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
     return layout;
 }
 

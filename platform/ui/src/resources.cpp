@@ -1,6 +1,6 @@
 // Resource scripts and the per-module resource registry.
 //
-// Syntax of a resource script (UTF-8 text, one statement per line):
+// Syntax of a resource script (Windows-1252 text, one statement per line):
 //
 //   # a comment; "//" starts one too (outside quoted text)
 //   DIALOG <id> <x> <y> <width> <height>

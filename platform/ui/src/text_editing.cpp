@@ -4,65 +4,20 @@
 
 namespace ui::detail {
 
-namespace {
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-}  // namespace
-
-size_t nextBoundary(std::string_view text, size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    while (at < text.size() && isContinuation(static_cast<unsigned char>(text[at]))) ++at;
-    return at;
+char typedByte(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F || ch > 0xFF) return 0;
+    return static_cast<char>(ch);
 }
-
-size_t previousBoundary(std::string_view text, size_t at) {
-    if (at == 0) return 0;
-    at = std::min(at, text.size());
-    --at;
-    while (at > 0 && isContinuation(static_cast<unsigned char>(text[at]))) --at;
-    return at;
-}
-
-std::string encodeUtf8(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += char(ch);
-    } else if (ch < 0x800) {
-        out += char(0xC0 | (ch >> 6));
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        if (ch >= 0xD800 && ch < 0xE000) return {};
-        out += char(0xE0 | (ch >> 12));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    } else if (ch < 0x110000) {
-        out += char(0xF0 | (ch >> 18));
-        out += char(0x80 | ((ch >> 12) & 0x3F));
-        out += char(0x80 | ((ch >> 6) & 0x3F));
-        out += char(0x80 | (ch & 0x3F));
-    }
-    return out;
-}
-
-namespace {
-// Moves an offset back onto a character boundary.
-int onBoundary(std::string_view text, int at) {
-    size_t a = size_t(std::clamp(at, 0, int(text.size())));
-    while (a > 0 && a < text.size() && isContinuation(static_cast<unsigned char>(text[a]))) --a;
-    return int(a);
-}
-}  // namespace
 
 void TextEditing::setSelection(int start, int end) {
     int size = int(text.size());
     if (start < 0) {
         // A negative start removes the selection and keeps the caret.
-        selStart = selEnd = anchor = onBoundary(text, selEnd);
+        selStart = selEnd = anchor = std::clamp(selEnd, 0, size);
         return;
     }
     if (end < 0 || end > size) end = size;
-    start = onBoundary(text, std::min(start, size));
-    end = onBoundary(text, end);
+    start = std::min(start, size);
     if (start > end) std::swap(start, end);
     selStart = start;
     selEnd = end;
@@ -75,12 +30,7 @@ TextEditing::Result TextEditing::replace(std::string_view insert) {
     size_t cap = limit ? std::min(limit, kMaxEditBytes) : kMaxEditBytes;
     size_t keep = text.size() - size_t(selEnd - selStart);
     size_t room = keep >= cap ? 0 : cap - keep;
-    std::string_view fit = insert;
-    if (fit.size() > room) {
-        size_t cut = room;
-        while (cut > 0 && cut < fit.size() && isContinuation(static_cast<unsigned char>(fit[cut]))) --cut;
-        fit = fit.substr(0, cut);
-    }
+    std::string_view fit = insert.substr(0, std::min(insert.size(), room));
     if (fit.empty() && !insert.empty() && selStart == selEnd) return Result::full;
     if (fit.empty() && selStart == selEnd) return Result::unchanged;
     text.replace(size_t(selStart), size_t(selEnd - selStart), fit);
@@ -92,10 +42,10 @@ TextEditing::Result TextEditing::erase(bool forward) {
     if (selStart == selEnd) {
         if (forward) {
             if (size_t(selEnd) >= text.size()) return Result::unchanged;
-            selEnd = int(nextBoundary(text, size_t(selEnd)));
+            ++selEnd;
         } else {
             if (selStart == 0) return Result::unchanged;
-            selStart = int(previousBoundary(text, size_t(selStart)));
+            --selStart;
         }
     }
     text.erase(size_t(selStart), size_t(selEnd - selStart));
@@ -108,10 +58,10 @@ TextEditing::Result TextEditing::caret(Key key, Modifiers modifiers) {
     int target = caretAt;
     switch (key) {
     case Key::left:
-        target = (!modifiers.shift && selStart != selEnd) ? selStart : int(previousBoundary(text, size_t(caretAt)));
+        target = (!modifiers.shift && selStart != selEnd) ? selStart : std::max(0, caretAt - 1);
         break;
     case Key::right:
-        target = (!modifiers.shift && selStart != selEnd) ? selEnd : int(nextBoundary(text, size_t(caretAt)));
+        target = (!modifiers.shift && selStart != selEnd) ? selEnd : std::min(int(text.size()), caretAt + 1);
         break;
     case Key::home: target = 0; break;
     case Key::end: target = int(text.size()); break;
@@ -128,10 +78,9 @@ TextEditing::Result TextEditing::caret(Key key, Modifiers modifiers) {
 
 TextEditing::Result TextEditing::typed(char32_t ch) {
     if (ch == 0x08) return erase(false);
-    if (ch < 0x20 || ch == 0x7F) return Result::unchanged;
-    std::string bytes = encodeUtf8(ch);
-    if (bytes.empty()) return Result::unchanged;
-    return replace(bytes);
+    char byte = typedByte(ch);
+    if (!byte) return Result::unchanged;
+    return replace(std::string_view(&byte, 1));
 }
 
 }  // namespace ui::detail

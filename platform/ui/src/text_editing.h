@@ -1,6 +1,6 @@
 // Internal: the text-editing rules shared by edits and the edit part of
-// combo boxes. Offsets are bytes into UTF-8 text and always sit on
-// character boundaries.
+// combo boxes. Text is Windows-1252 bytes, one byte a character, so every
+// offset is a character boundary.
 #pragma once
 
 #include <cstddef>
@@ -32,13 +32,13 @@ struct TextEditing {
     Result erase(bool forward);
     // Caret keys; Shift extends the selection.
     Result caret(Key key, Modifiers modifiers);
-    // A typed character: printable ones are inserted, backspace erases.
+    // A typed character (a Windows-1252 byte, as character messages carry
+    // it): printable ones are inserted, backspace erases.
     Result typed(char32_t ch);
 };
 
-// UTF-8 helpers.
-size_t nextBoundary(std::string_view text, size_t at);
-size_t previousBoundary(std::string_view text, size_t at);
-std::string encodeUtf8(char32_t ch);
+// The byte a character message inserts, or 0 for a control character and
+// for a value that is no Windows-1252 byte.
+char typedByte(char32_t ch);
 
 }  // namespace ui::detail

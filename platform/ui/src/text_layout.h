@@ -9,7 +9,8 @@
 
 namespace ui::detail {
 
-// A layout of one line of `text` with `font`; the caller unrefs it.
+// A layout of one line of `text` (Windows-1252 bytes, converted to the
+// renderer's UTF-8 here and nowhere else) with `font`; the caller unrefs it.
 PangoLayout* newLayout(const Font& font, std::string_view text);
 // The same, shared from a cache for short texts: the caller unrefs it and
 // must not change it. Laying out text is the dearest part of painting, and

@@ -35,19 +35,6 @@ char32_t characterOf(Key key, Modifiers m) {
     return 0;
 }
 
-std::vector<char32_t> decode(std::string_view s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        char32_t v = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-        for (int k = 1; k < len && i + size_t(k) < s.size(); ++k) v = v << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-        out.push_back(v);
-        i += size_t(len);
-    }
-    return out;
-}
-
 bool hasExtension(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     size_t dot = path.find_last_of('.');
@@ -326,7 +313,8 @@ bool Driver::type(std::string_view text) {
         fail("type \"" + std::string(text) + "\": no window has the focus");
         return false;
     }
-    for (char32_t ch : decode(text)) {
+    for (char byte : text) {
+        char32_t ch = static_cast<unsigned char>(byte);
         if (ch == '\n') {
             pressKey(Key::enter);
             continue;

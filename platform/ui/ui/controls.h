@@ -126,7 +126,7 @@ public:
     // 0 means no limit of our own (the text still stops at 1 MiB).
     void setLimitText(size_t limit) { limit_ = limit; }
     size_t limitText() const { return limit_; }
-    // Byte offsets into the UTF-8 text; end -1 means the end of the text.
+    // Byte offsets into the (Windows-1252) text; end -1 means the end of the text.
     void selection(int& start, int& end) const { start = selStart_; end = selEnd_; }
     void setSelection(int start, int end);
     std::string selectedText() const;

@@ -36,7 +36,7 @@ std::string substituteFace(std::string_view face);
 
 FontMetrics fontMetrics(const Font& font);
 
-// Width and height of one line of `text` (UTF-8) drawn with `font`.
+// Width and height of one line of `text` (Windows-1252) drawn with `font`.
 Size textExtent(const Font& font, std::string_view text);
 
 // The dialog base units of a template font: x from the average width of the

@@ -266,11 +266,16 @@ TEST(UiEdit, LimitSelectionReadOnlyAndClipboard) {
     edit->selection(start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2);
-    ASSERT_TRUE(driver.type("\xc3\xa9"));
-    EXPECT_EQ(edit->text(), "\xc3\xa9" "cbc") << "an accented letter replaces the selection";
+    ASSERT_TRUE(driver.type("\xE9"));
+    EXPECT_EQ(edit->text(), "\xE9" "cbc") << "an accented letter (one byte) replaces the selection";
+    ASSERT_TRUE(driver.pressKey(ui::Key::left, ui::withShift));
+    edit->selection(start, end);
+    EXPECT_EQ(start, 0) << "one caret step passes the whole letter";
+    EXPECT_EQ(end, 1);
+    ASSERT_TRUE(driver.pressKey(ui::Key::right));
     edit->setReadOnly(true);
     ASSERT_TRUE(driver.type("zz"));
-    EXPECT_EQ(edit->text(), "\xc3\xa9" "cbc");
+    EXPECT_EQ(edit->text(), "\xE9" "cbc");
 }
 
 TEST(UiToolTip, KeepsATipPerLiveTool) {

@@ -63,7 +63,8 @@ public:
     bool pressKey(Key key, Modifiers modifiers = noModifiers);
     bool keyDown(Key key, Modifiers modifiers = noModifiers);
     bool keyUp(Key key, Modifiers modifiers = noModifiers);
-    // Types UTF-8 text into the focused window, key by key.
+    // Types text (Windows-1252, as the system holds it) into the focused
+    // window, key by key: each byte is one character message.
     bool type(std::string_view text);
     // Chooses an entry as a user does; the selection-changed notification follows.
     bool choose(ComboBox& combo, int index);
