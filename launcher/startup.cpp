@@ -12,7 +12,7 @@ namespace {
 // Label 1017 in the work language. German users get the English line, as
 // the suite has no German notice.
 constexpr const char* kNoticeEnglish = "Varnhold - software for steel construction";
-constexpr const char* kNoticeFrench = "Varnhold - logiciel pour la construction m\xC3\xA9tallique";
+constexpr const char* kNoticeFrench = "Varnhold - logiciel pour la construction m\xE9tallique";
 constexpr const char* kNoticeDutch = "Varnhold - software voor staalbouw";
 
 }  // namespace

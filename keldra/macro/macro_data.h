@@ -243,8 +243,8 @@ public:
     // The stored offset type (getProfOffsetType of a list position); a
     // custom offset is stored negative, so a named type is never custom.
     int offsetType = 0;
-    // "0°", "90°", "180°", "270°", another angle, or the mixed-value text.
-    Kry_String rotation = "0°";
+    // "0\xB0", "90\xB0", "180\xB0", "270\xB0", another angle, or the mixed-value text.
+    Kry_String rotation = "0\xB0";
     // The mixed-value text when the group's profiles differ.
     Kry_String planeName;
     AcDbObjectId planeId;

@@ -213,7 +213,7 @@ bool DlgMacroPage::bindControl(Kry_DesignerControl& c) {
             const int pos = merged.getDlgOffsetType();
             c.contents = c.comboItems.isValid(pos) ? c.comboItems[pos] : mixedText();
         } else if (c.type == 16) {
-            c.comboItems = Kry_StringArray{"0°", "90°", "180°", "270°", mixedText()};
+            c.comboItems = Kry_StringArray{"0\xB0", "90\xB0", "180\xB0", "270\xB0", mixedText()};
             c.contents = merged.rotation;
         } else {
             c.contents = fitCaption(c, dialString(968));

@@ -13,7 +13,7 @@
 namespace {
 
 const Kry_StringArray& rotations() {
-    static const Kry_StringArray list{"0°", "90°", "180°", "270°"};
+    static const Kry_StringArray list{"0\xB0", "90\xB0", "180\xB0", "270\xB0"};
     return list;
 }
 
@@ -43,7 +43,7 @@ void DlgMacroProfPage::initFixed() {
                                          {kOffsetLabel, 1004}, {kPlaneLabel, 1006}, {kAdvanced, 1007},
                                          {kPickPlane, 1008}, {kSegments, 1009}};
     for (const auto& [id, text] : texts) setItemText(id, dialString(text).str());
-    setItemText(kRotationLabel, (dialString(1005) + " (°):").str());
+    setItemText(kRotationLabel, (dialString(1005) + " (\xB0):").str());
     MacroTabData* t = tab();
     if (!t) return;
     gridSetupListGrid(&grid_, t->cells.length());

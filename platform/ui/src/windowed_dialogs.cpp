@@ -273,6 +273,23 @@ bool FileDialogWindow::run() { return doModal(makeTemplate(), request_.owner) ==
 
 std::string FileDialogWindow::folder() const { return detail::systemPathOf(native_); }
 
+namespace {
+// The last part of a native path as the system names it: the file layer
+// alone turns native names into Windows-1252 ones.
+std::string systemNameOf(const fs::path& native) {
+    std::string system = detail::systemPathOf(native.string());
+    size_t cut = system.find_last_of('\\');
+    return cut == std::string::npos ? system : system.substr(cut + 1);
+}
+}  // namespace
+
+std::string FileDialogWindow::nativeChild(std::string_view name) const {
+    if (name == "..") return fs::path(native_).parent_path().string();
+    std::string system = folder();
+    if (system.empty() || system.back() != '\\') system += '\\';
+    return detail::nativePathOf(system + std::string(name));
+}
+
 bool FileDialogWindow::openFolder(std::string_view systemFolder) {
     std::string native = detail::nativePathOf(systemFolder);
     std::error_code ec;
@@ -293,7 +310,7 @@ void FileDialogWindow::fill() {
     constexpr size_t kMaxEntries = 5000;
     for (fs::directory_iterator it(native_, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end && folders.size() + found.size() < kMaxEntries; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = systemNameOf(it->path());
         if (name.empty() || name[0] == '.') continue;
         std::error_code typeError;
         if (it->is_directory(typeError)) {
@@ -337,7 +354,7 @@ bool FileDialogWindow::onInitDialog() {
     std::error_code ec;
     if (!nativeName.empty() && fs::path(nativeName).has_parent_path() && fs::path(nativeName).is_absolute()) {
         start = detail::systemPathOf(fs::path(nativeName).parent_path().string());
-        name = fs::path(nativeName).filename().string();
+        name = systemNameOf(nativeName);
     }
     if (start.empty() || !openFolder(start)) {
         std::string cwd = fs::current_path(ec).string();
@@ -353,23 +370,26 @@ bool FileDialogWindow::accept() {
     if (name.empty()) return false;
     std::string native = detail::nativePathOf(name);
     fs::path p = native.empty() ? fs::path(name) : fs::path(native);
-    if (!p.is_absolute()) p = fs::path(native_) / name;
+    if (!p.is_absolute()) p = fs::path(nativeChild(name));
     std::error_code ec;
     if (fs::is_directory(p, ec)) {
         openFolder(detail::systemPathOf(p.string()));
         setItemText(kName, "");
         return false;
     }
-    if (!request_.defaultExtension.empty() && !p.has_extension()) p += "." + request_.defaultExtension;
     std::string system = detail::systemPathOf(p.string());
+    if (!request_.defaultExtension.empty() && !p.has_extension()) {
+        system += "." + request_.defaultExtension;
+        p = detail::nativePathOf(system);
+    }
     bool exists = fs::is_regular_file(p, ec);
     if (request_.mode == FileDialogMode::open && request_.fileMustExist && !exists) {
-        messageBox(this, p.filename().string() + "\nFile not found.\nCheck the file name and try again.",
+        messageBox(this, systemNameOf(p) + "\nFile not found.\nCheck the file name and try again.",
                    text(), MessageBoxButtons::ok, MessageBoxIcon::warning);
         return false;
     }
     if (request_.mode == FileDialogMode::save && request_.overwritePrompt && exists &&
-        messageBox(this, p.filename().string() + " already exists.\nDo you want to replace it?", text(),
+        messageBox(this, systemNameOf(p) + " already exists.\nDo you want to replace it?", text(),
                    MessageBoxButtons::yesNo, MessageBoxIcon::warning, 1) != id::yes)
         return false;
     request_.fileName = system;
@@ -384,8 +404,7 @@ void FileDialogWindow::onOK() {
     if (list && list->hasFocus() && list->curSel() >= 0 && size_t(list->curSel()) < entries_.size() &&
         entries_[size_t(list->curSel())].second) {
         const std::string& n = entries_[size_t(list->curSel())].first;
-        fs::path next = n == ".." ? fs::path(native_).parent_path() : fs::path(native_) / n;
-        openFolder(detail::systemPathOf(next.string()));
+        openFolder(detail::systemPathOf(nativeChild(n)));
         return;
     }
     accept();
@@ -398,8 +417,7 @@ void FileDialogWindow::onCommand(int id, int code, Window* source) {
         if (code == notify::listSelChange && !isFolder) setItemText(kName, name);
         if (code == notify::listDoubleClick) {
             if (isFolder) {
-                fs::path next = name == ".." ? fs::path(native_).parent_path() : fs::path(native_) / name;
-                openFolder(detail::systemPathOf(next.string()));
+                openFolder(detail::systemPathOf(nativeChild(name)));
             } else {
                 accept();
             }

@@ -82,6 +82,8 @@ protected:
 
 private:
     void fill();
+    // The native path of an entry of the folder shown, by its system name.
+    std::string nativeChild(std::string_view systemName) const;
     FileDialogRequest& request_;
     std::vector<FileFilter> filters_;
     std::string native_;  // the folder shown, a path of this machine

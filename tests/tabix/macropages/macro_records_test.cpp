@@ -102,18 +102,18 @@ TEST(MacroProfileGroups, MergedValuesShowTheMixedTextAndSetOnlyWhatIsCommon) {
         MacroProfData p;
         p.group = i < 2 ? "Main" : "Brace";
         p.section = i == 0 ? "IPE-200" : "IPE-240";
-        p.rotation = "90°";
+        p.rotation = "90\xB0";
         t.profiles.append(p);
     }
     MacroProfData merged;
     ASSERT_TRUE(t.getMergedPropsOfGroup("main", merged));
     EXPECT_EQ(merged.section, dialString(695));
-    EXPECT_EQ(merged.rotation, "90°");
-    merged.rotation = "180°";
+    EXPECT_EQ(merged.rotation, "90\xB0");
+    merged.rotation = "180\xB0";
     ASSERT_TRUE(t.setMergedPropsOfGroup("Main", merged));
     EXPECT_EQ(t.profiles[0].section, "IPE-200") << "the mixed text is not written";
-    EXPECT_EQ(t.profiles[1].rotation, "180°");
-    EXPECT_EQ(t.profiles[2].rotation, "90°") << "another group";
+    EXPECT_EQ(t.profiles[1].rotation, "180\xB0");
+    EXPECT_EQ(t.profiles[2].rotation, "90\xB0") << "another group";
     EXPECT_FALSE(t.getMergedPropsOfGroup("None", merged));
 }
 

@@ -615,7 +615,7 @@ MacroTabData profileTab() {
         p.group = i < 2 ? "Main" : "Brace";
         p.memberId = AcDbObjectId::fromOldId(100 + i);
         p.section = "IPE-200";
-        p.rotation = i == 1 ? "90°" : "0°";
+        p.rotation = i == 1 ? "90\xB0" : "0\xB0";
         t.profiles.append(p);
     }
     return t;
@@ -691,7 +691,7 @@ TEST_F(ValuePages, TheProfilePageNamesEachControlByItsRole) {
         {DlgMacroProfPage::kSectionLabel, "label of the section selector", "Section"},
         {DlgMacroProfPage::kChooseSection, "the section chooser", "Section..."},
         {DlgMacroProfPage::kOffsetLabel, "label of the offset type selector", "Offset"},
-        {DlgMacroProfPage::kRotationLabel, "label of the rotation selector", "Rotation (°):"},
+        {DlgMacroProfPage::kRotationLabel, "label of the rotation selector", "Rotation (\xB0):"},
         {DlgMacroProfPage::kPlaneLabel, "label of the base plane selector", "Base plane"},
         {DlgMacroProfPage::kAdvanced, "the profile advanced dialog", "Advanced..."},
         {DlgMacroProfPage::kPickPlane, "picking the base plane", "Pick..."},
@@ -725,12 +725,12 @@ TEST_F(ValuePages, TheProfilePageListsGroupsMembersAndTheMergedValues) {
     EXPECT_EQ(plane->curSel(), 1) << "no plane name and no plane object";
     // The second member alone.
     ASSERT_TRUE(driver.choose(*member, 2));
-    EXPECT_EQ(rotation->text(), "90°");
+    EXPECT_EQ(rotation->text(), "90\xB0");
     // A changed rotation of one member is written to that member only.
-    ASSERT_TRUE(driver.choose(*rotation, "180°"));
-    EXPECT_EQ(tab().profiles[1].rotation, "180°");
-    EXPECT_EQ(tab().profiles[0].rotation, "0°");
-    EXPECT_EQ(property("Beam.profile.2.rotation"), "180°");
+    ASSERT_TRUE(driver.choose(*rotation, "180\xB0"));
+    EXPECT_EQ(tab().profiles[1].rotation, "180\xB0");
+    EXPECT_EQ(tab().profiles[0].rotation, "0\xB0");
+    EXPECT_EQ(property("Beam.profile.2.rotation"), "180\xB0");
     EXPECT_EQ(page().extraHeight(), 162);
 }
 
@@ -763,7 +763,7 @@ TEST_F(ValuePages, PickingAPlaneNeedsAPickEntry) {
 
 TEST_F(ValuePages, ProfileTemplateControlsBindToTheGroupsFirstProfile) {
     MacroTabData t = profileTab();
-    t.profiles[2].rotation = "45°";
+    t.profiles[2].rotation = "45\xB0";
     t.profiles[2].planeName = dialString(695);
     MacroProfSegmentedData segment;
     segment.name = "IPE-200";
@@ -794,7 +794,7 @@ TEST_F(ValuePages, ProfileTemplateControlsBindToTheGroupsFirstProfile) {
 
 TEST_F(ValuePages, AnotherGroupShowsItsOwnRotationAndPlane) {
     MacroTabData t = profileTab();
-    t.profiles[2].rotation = "45°";
+    t.profiles[2].rotation = "45\xB0";
     t.profiles[2].planeName = dialString(695);
     openHost({t});
     // A rotation outside the list stands in the edit field, a mixed plane
@@ -803,7 +803,7 @@ TEST_F(ValuePages, AnotherGroupShowsItsOwnRotationAndPlane) {
     ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kGroup), "Brace"));
     EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->curSel(), 0);
     EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kMember)->count(), 2);
-    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kRotation)->text(), "45°");
+    EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kRotation)->text(), "45\xB0");
     EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kRotation)->curSel(), -1);
     EXPECT_EQ(control<ui::ComboBox>(DlgMacroProfPage::kBasePlane)->curSel(), 3);
     EXPECT_TRUE(journalLines().empty()) << "choosing what to look at changes nothing";
@@ -815,20 +815,20 @@ TEST_F(ValuePages, ProfileChoicesInTemplateAndFixedControlsReachTheGroup) {
     MacroTabData t = profileTab();
     t.templateFile = putTemplate("ProfileEdit", {{16, 0.1, 0.1, 0.4, 0.2, "Main", ""}});
     openHost({t});
-    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(kFirst), "270°"));
-    EXPECT_EQ(tab().profiles[0].rotation, "270°");
-    EXPECT_EQ(tab().profiles[1].rotation, "270°");
-    EXPECT_EQ(tab().profiles[2].rotation, "0°");
-    EXPECT_EQ(property("Beam.profile.2.rotation"), "270°");
+    ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(kFirst), "270\xB0"));
+    EXPECT_EQ(tab().profiles[0].rotation, "270\xB0");
+    EXPECT_EQ(tab().profiles[1].rotation, "270\xB0");
+    EXPECT_EQ(tab().profiles[2].rotation, "0\xB0");
+    EXPECT_EQ(property("Beam.profile.2.rotation"), "270\xB0");
     ASSERT_TRUE(driver.choose(*control<ui::ComboBox>(DlgMacroProfPage::kOffset), "Bottom"));
     EXPECT_EQ(tab().profiles[0].offsetType, 2);
     EXPECT_EQ(tab().profiles[1].offsetType, 2);
-    EXPECT_EQ(tab().profiles[0].rotation, "270°") << "the fixed store keeps the template's change";
+    EXPECT_EQ(tab().profiles[0].rotation, "270\xB0") << "the fixed store keeps the template's change";
     EXPECT_EQ(property("Beam.profile.1.offset"), "2");
     // A change made elsewhere shows in the template control on the next load.
-    tab().profiles[0].rotation = tab().profiles[1].rotation = "90°";
+    tab().profiles[0].rotation = tab().profiles[1].rotation = "90\xB0";
     page().refresh();
-    EXPECT_EQ(control<ui::ComboBox>(kFirst)->text(), "90°");
+    EXPECT_EQ(control<ui::ComboBox>(kFirst)->text(), "90\xB0");
 }
 
 // The operations the bolt dialogs call back with their results.
