@@ -1,5 +1,7 @@
 #include "platform/files/files.h"
 
+#include "platform/files/cp1252.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -238,6 +240,62 @@ TEST_F(FilesTest, EntriesFoldersCopiesAndTimes) {
 }
 
 // Pattern cases: name, pattern, whether it matches.
+// Every byte 0x20-0xFF but the two separators in a property file's name:
+// the system name is Windows-1252, the file on the machine carries the same
+// name in UTF-8, the listing names it by its system name again, and that
+// name opens it. Contents are never converted.
+TEST_F(FilesTest, FileNamesAreWindows1252InsideAndUtf8OnTheMachine) {
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b == '\\' || b == '/') continue;
+        SCOPED_TRACE(b);
+        const std::string name = std::string("p") + char(b) + ".kpr";
+        const std::string system = "C:\\props\\" + name;
+        const std::string content = std::string("s title=") + char(b) + "\r\n";
+        ASSERT_TRUE(files::createFolder("C:\\props\\"));
+        ASSERT_TRUE(files::writeFile(system, content));
+        const std::string native = root + "/c/props/p" + cp1252::toUtf8(std::string(1, char(b))) + ".kpr";
+        EXPECT_EQ(files::toNative(system), native);
+        EXPECT_EQ(slurp(native), content) << "the content is not converted";
+        EXPECT_EQ(files::toSystem(native), system);
+        EXPECT_EQ(files::findFiles("C:\\props", "*.kpr", false), std::vector<std::string>{system});
+        std::string back;
+        ASSERT_TRUE(files::readFile(system, back));
+        EXPECT_EQ(back, content);
+        ASSERT_TRUE(files::removeFile(system));
+    }
+}
+
+// Names on the machine that are not valid UTF-8 (written by a program that
+// used Latin-1), or hold a character the code page lacks, are read byte for
+// byte: they are listed under that name and open by it. Case resolution
+// works across converted names.
+TEST_F(FilesTest, NativeNamesThatAreNoWindows1252TextStillOpen) {
+    put(root + "/c/lib/L\xE4nge.txt", "latin");
+    put(root + "/c/lib/\xCE\xA9.txt", "omega");
+    put(root + "/c/lib/Gr\xC3\xBCn.kpr", "green");
+    EXPECT_EQ(files::findFiles("C:\\lib\\", "*.*", false),
+              (std::vector<std::string>{"C:\\lib\\Gr\xFCn.kpr", "C:\\lib\\L\xE4nge.txt", "C:\\lib\\\xCE\xA9.txt"}));
+    struct Case {
+        const char* system;
+        const char* content;
+    } cases[] = {
+        {"C:\\lib\\L\xE4nge.txt", "latin"},   // the Latin-1 name, byte for byte
+        {"C:\\LIB\\l\xE4NGE.TXT", "latin"},   // and in another ASCII case
+        {"C:\\lib\\\xCE\xA9.txt", "omega"},  // U+03A9 has no Windows-1252 byte
+        {"C:\\lib\\GR\xFCN.KPR", "green"},    // a converted name in another case
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        EXPECT_TRUE(files::readFile(c.system, bytes)) << c.system;
+        EXPECT_EQ(bytes, c.content) << c.system;
+    }
+    EXPECT_EQ(files::toSystem(root + "/c/lib/L\xE4nge.txt"), "C:\\lib\\L\xE4nge.txt");
+    EXPECT_EQ(files::toSystem(root + "/c/lib/Gr\xC3\xBCn.kpr"), "C:\\lib\\Gr\xFCn.kpr");
+    // A name that exists in neither form is created in UTF-8.
+    ASSERT_TRUE(files::writeFile("C:\\lib\\\xC4rger.txt", "new"));
+    EXPECT_EQ(slurp(root + "/c/lib/\xC3\x84rger.txt"), "new");
+}
+
 TEST(FilesPattern, WildcardsMatchWithoutCase) {
     struct { const char* name; const char* pattern; bool match; } cases[] = {
         {"Stock7.shp", "Stock*.shp", true},
