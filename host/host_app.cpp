@@ -17,6 +17,7 @@
 #include "platform/cad/host_version.h"
 #include "platform/cad/rx.h"
 #include "platform/cad/command_line.h"
+#include "platform/files/cp1252.h"
 #include "platform/files/files.h"
 #include "ui/clock.h"
 #include "ui/desktop.h"
@@ -133,7 +134,8 @@ private:
         size_t end;
         while ((end = line_.find('\n')) != std::string::npos) {
             std::vector<std::string> tokens;
-            tokenizeScript(line_.substr(0, end), tokens);
+            // The terminal types UTF-8; the command line holds Windows-1252.
+            tokenizeScript(cp1252::fromUtf8(std::string_view(line_).substr(0, end)), tokens);
             for (std::string& t : tokens) pending_.push_back(std::move(t));
             line_.erase(0, end + 1);
         }
@@ -465,7 +467,11 @@ int runHost(const HostOptions& given) {
         if (const char* env = std::getenv("ARDOVAN_HOST_SCRIPT"); env && *env) options.script = env;
 
     cad::setTranscriptSink([](cad::EntryKind kind, std::string_view text) {
-        if (kind == cad::EntryKind::Text) std::fwrite(text.data(), 1, text.size(), stdout);
+        // The command line's Windows-1252 text goes to a UTF-8 terminal.
+        if (kind == cad::EntryKind::Text) {
+            const std::string shown = cp1252::toUtf8(text);
+            std::fwrite(shown.data(), 1, shown.size(), stdout);
+        }
         if (kind == cad::EntryKind::Prompt) std::fputs("Command:\n", stdout);
         if (kind != cad::EntryKind::UpdateDisplay) std::fflush(stdout);
     });

@@ -255,6 +255,20 @@ TEST(HostProgram, CommandsTypedAtTheConsoleRunUntilTheInputEnds) {
     EXPECT_EQ(run.output.find("Script ended"), std::string::npos) << "no script was run";
 }
 
+// The command line holds Windows-1252 text; the terminal speaks UTF-8. A
+// name typed in UTF-8 is held as its Windows-1252 bytes ("?" for a character
+// the code page lacks) and printed back in UTF-8; a script file's bytes are
+// Windows-1252 and print in UTF-8 as well.
+TEST(HostProgram, TheConsoleSpeaksUtf8AndTheCommandLineWindows1252) {
+    TempFolder folder;
+    folder.write("typed.txt", "FROB\xC3\x84Z\nFROB\xE6\x97\xA5Z\n");
+    const HostRun typed = runHostProgram({"/nologo"}, folder.native(), folder.native("typed.txt"));
+    EXPECT_NE(typed.output.find("Unknown command \"FROB\xC3\x84Z\"."), std::string::npos) << typed.output;
+    EXPECT_NE(typed.output.find("Unknown command \"FROB?Z\"."), std::string::npos) << typed.output;
+    const HostRun script = runPlain(folder, "FROB\xC4Z\n");
+    EXPECT_NE(script.output.find("Unknown command \"FROB\xC3\x84Z\"."), std::string::npos) << script.output;
+}
+
 TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {
     TempFolder folder;
     folder.write("r.scr", "MACROOPEN 0 Plate\nRENDER \"" + folder.system("pictures\\") + "\"\n");

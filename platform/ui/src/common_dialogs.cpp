@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files/cp1252.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -66,7 +67,8 @@ CommonDialogHandler* commonDialogHandler() {
 }
 
 int HeadlessAnswerer::messageBox(const MessageBoxRequest& request) {
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+    // Standard error is a UTF-8 terminal; the box's texts are Windows-1252.
+    std::fprintf(stderr, "%s: %s\n", cp1252::toUtf8(request.caption).c_str(), cp1252::toUtf8(request.text).c_str());
     return request.defaultResult();
 }
 
