@@ -1,6 +1,7 @@
 #include "os/process.h"
 
 #include "os/commandline.h"
+#include "platform/files/cp1252.h"
 
 #include <cerrno>
 #include <csignal>
@@ -35,10 +36,15 @@ bool startDetached(const std::string& executable, const std::vector<std::string>
 
     // Everything the children need is built before fork: between fork and exec
     // only async-signal-safe calls are allowed, the caller may have threads.
+    // The arguments are the system's Windows-1252 text; a program of this
+    // machine reads its argument vector as UTF-8.
+    std::vector<std::string> native;
+    native.reserve(arguments.size());
+    for (const std::string& argument : arguments) native.push_back(cp1252::toUtf8(argument));
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(executable.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (std::string& argument : native) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     // The grandchild reports a failed exec through this pipe; a successful

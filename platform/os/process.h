@@ -9,7 +9,9 @@
 namespace os {
 
 // Starts `executable` (a native path) with the arguments that
-// `splitCommandLine` reads from `parameters`, and returns at once: the new
+// `splitCommandLine` reads from `parameters` (Windows-1252 text, handed to
+// the program in UTF-8, as a program of this machine reads its arguments),
+// and returns at once: the new
 // process is not waited for, runs in a session of its own (no controlling
 // terminal, outside the caller's process group) and is not the caller's child,
 // so it leaves no zombie behind and lives on after the caller ends. It inherits

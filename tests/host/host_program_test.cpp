@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,14 @@ TEST(HostProgram, TheConsoleSpeaksUtf8AndTheCommandLineWindows1252) {
     EXPECT_NE(typed.output.find("Unknown command \"FROB?Z\"."), std::string::npos) << typed.output;
     const HostRun script = runPlain(folder, "FROB\xC4Z\n");
     EXPECT_NE(script.output.find("Unknown command \"FROB\xC3\x84Z\"."), std::string::npos) << script.output;
+    // A script in a folder "Gr\xFCn", named on the command line in UTF-8 as a
+    // terminal types it, is found.
+    std::filesystem::create_directories(folder.native("Gr\xC3\xBCn"));
+    folder.write("Gr\xC3\xBCn/run.scr", "FROBZ\n");
+    std::string typedPath = "Z:" + folder.native("Gr\xC3\xBCn/run.scr");
+    std::replace(typedPath.begin(), typedPath.end(), '/', '\\');
+    const HostRun named = runHostProgram({"/nologo", "/script", typedPath}, folder.native());
+    EXPECT_NE(named.output.find("Unknown command \"FROBZ\"."), std::string::npos) << named.output;
 }
 
 TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {

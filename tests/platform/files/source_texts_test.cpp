@@ -1,7 +1,8 @@
 // Texts written in the source tree are Windows-1252, as every text of the
 // system: resource scripts, the core library's text tables, the sample
 // installation's text files and the string literals of the programs hold no
-// multi-byte UTF-8 sequence (such as C3 A4 for "\xE4" or C2 B0 for "\xB0").
+// multi-byte UTF-8 sequence (such as C3 A4 for "\xE4" or C2 B0 for "\xB0"),
+// and the literals of tests hold none as raw bytes.
 // A byte sequence that reads as UTF-8 beyond ASCII is almost certainly a
 // character meant in Windows-1252 and written in UTF-8.
 #include <gtest/gtest.h>
@@ -48,11 +49,17 @@ int lineAt(std::string_view text, size_t offset) {
     return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
 }
 
-// The string and character literals of a C++ source as the bytes they
-// stand for (escapes decoded), each with the offset where it starts.
-// Comments are left out: they are read by people, not shown to users.
-std::vector<std::pair<size_t, std::string>> literalsOf(std::string_view src) {
-    std::vector<std::pair<size_t, std::string>> out;
+// The string and character literals of a C++ source: where each starts, the
+// bytes it stands for (escapes decoded) and its text as written. Comments are
+// left out: they are read by people, not shown to users.
+struct Literal {
+    size_t at;
+    std::string bytes;
+    std::string_view written;
+};
+
+std::vector<Literal> literalsOf(std::string_view src) {
+    std::vector<Literal> out;
     size_t i = 0;
     auto hex = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
@@ -98,7 +105,7 @@ std::vector<std::pair<size_t, std::string>> literalsOf(std::string_view src) {
             }
         }
         ++i;
-        out.emplace_back(start, std::move(bytes));
+        out.push_back({start, std::move(bytes), src.substr(start, i - start)});
     }
     return out;
 }
@@ -112,6 +119,9 @@ TEST(SourceTexts, ScriptsTablesSamplesAndLiteralsHoldNoUtf8) {
     const fs::path source = ARDOVAN_SOURCE_DIR;
     const std::vector<fs::path> programs = {source / "platform", source / "keldra", source / "tabix",
                                             source / "launcher", source / "host"};
+    // Tests may spell UTF-8 with escapes (it is what they feed the
+    // conversions), but not write it as raw bytes in a literal.
+    const std::vector<fs::path> checks = {source / "tests", source / "fuzz", source / "bench"};
     std::vector<std::string> found;
     int scripts = 0, tables = 0, samples = 0, sources = 0;
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
@@ -129,15 +139,19 @@ TEST(SourceTexts, ScriptsTablesSamplesAndLiteralsHoldNoUtf8) {
         const bool sample = under(p, source / "examples") && ext != ".bmp";
         bool program = false;
         for (const fs::path& folder : programs) program = program || under(p, folder);
-        program = program && (ext == ".cpp" || ext == ".h");
-        if (!script && !table && !sample && !program) continue;
+        bool check = false;
+        for (const fs::path& folder : checks) check = check || under(p, folder);
+        const bool cpp = ext == ".cpp" || ext == ".h";
+        program = program && cpp;
+        check = check && cpp;
+        if (!script && !table && !sample && !program && !check) continue;
         const std::string text = slurp(p);
         const std::string where = p.lexically_relative(source).string();
-        if (program) {
+        if (program || check) {
             ++sources;
-            for (const auto& [at, bytes] : literalsOf(text))
-                if (firstUtf8Sequence(bytes) != std::string::npos)
-                    found.push_back(where + ":" + std::to_string(lineAt(text, at)) + ": a literal in UTF-8");
+            for (const Literal& l : literalsOf(text))
+                if (firstUtf8Sequence(program ? std::string_view(l.bytes) : l.written) != std::string::npos)
+                    found.push_back(where + ":" + std::to_string(lineAt(text, l.at)) + ": a literal in UTF-8");
             continue;
         }
         scripts += script;
@@ -164,8 +178,9 @@ TEST(SourceTexts, TheCheckerFindsUtf8AndPassesWindows1252) {
     EXPECT_EQ(firstUtf8Sequence("\xC0\x80 \xED\xA0\x80"), std::string::npos) << "overlong and surrogate";
     auto literals = literalsOf("// \xC2\xB0 in a comment\nauto a = \"m\\xC3\\xA9tal\"; char c = '\\xB0';\n");
     ASSERT_EQ(literals.size(), 2u);
-    EXPECT_EQ(literals[0].second, "m\xC3\xA9tal");
-    EXPECT_EQ(literals[1].second, "\xB0");
+    EXPECT_EQ(literals[0].bytes, "m\xC3\xA9tal");
+    EXPECT_EQ(literals[0].written, "\"m\\xC3\\xA9tal\"");
+    EXPECT_EQ(literals[1].bytes, "\xB0");
 }
 
 }  // namespace

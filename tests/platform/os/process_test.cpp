@@ -78,6 +78,14 @@ TEST_F(DetachedStart, ProgramReceivesTheSplitArgumentsExactly) {
               "[/ld]\n[Z:\\my suite\\KryLoader.arx]\n[a\"b]\n[c\\\\d]\n[e\\]\n[/nologo]\n");
 }
 
+// The parameter text is Windows-1252, as every text of the system; the
+// program receives its arguments in UTF-8.
+TEST_F(DetachedStart, ArgumentsReachTheProgramInUtf8) {
+    ASSERT_TRUE(os::startDetached(recorder_, "/ld \"Z:\\Gr\xFCn\\KryLoader.arx\" \x80"));
+    const std::string text = record(recorder_);
+    EXPECT_EQ(text.substr(0, text.find("cwd=")), "[/ld]\n[Z:\\Gr\xC3\xBCn\\KryLoader.arx]\n[\xE2\x82\xAC]\n");
+}
+
 TEST_F(DetachedStart, EmptyParameterTextGivesNoArguments) {
     ASSERT_TRUE(os::startDetached(recorder_, ""));
     const std::string text = record(recorder_);
