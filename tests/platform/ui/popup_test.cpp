@@ -230,6 +230,44 @@ TEST(UiPopup, AWindowedFileDialogListsFoldersAndFilteredFilesAndChoosesOne) {
     EXPECT_TRUE(driver.failures().empty());
 }
 
+// The windowed file dialog shows and takes names as the system writes them
+// (Windows-1252); the files on the machine carry the same names in UTF-8.
+TEST(UiPopup, AWindowedFileDialogNamesFilesInTheSystemsCodePage) {
+    Driver driver;
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("ui_filedlg_cp_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Gr\xC3\xBCn");
+    std::ofstream(folder / "Gr\xC3\xBCn" / "L\xC3\xA4nge.txt") << "x";
+    ui::FileDialogRequest request;
+    request.title = "Pick";
+    request.filter = "Text files (*.txt)|*.txt||";
+    request.initialFolder = files::toSystem(folder.string());
+    request.fileMustExist = true;
+    std::vector<std::string> firstList, innerList;
+    driver.onCaption("Pick", [&](Window& w) {
+        auto& list = *Driver::findAs<ui::ListBox>(w, ui::FileDialogWindow::kList);
+        for (int i = 0; i < list.count(); ++i) firstList.push_back(list.itemText(i));
+        int sub = list.findStringExact("[Gr\xFCn]");
+        ASSERT_GE(sub, 0);
+        ASSERT_TRUE(driver.choose(list, sub));
+        ASSERT_TRUE(driver.pressKey(ui::Key::enter));
+        for (int i = 0; i < list.count(); ++i) innerList.push_back(list.itemText(i));
+        auto& name = *Driver::findAs<ui::Edit>(w, ui::FileDialogWindow::kName);
+        name.setFocus();
+        name.setSelection(0, -1);
+        driver.type("L\xE4nge.txt");
+        driver.pressKey(ui::Key::enter);
+    });
+    ui::WindowedDialogs windows;
+    bool chosen = windows.fileDialog(request);
+    fs::remove_all(folder);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(request.fileName, files::toSystem(folder.string()) + "\\Gr\xFCn\\L\xE4nge.txt");
+    EXPECT_EQ(firstList, (std::vector<std::string>{"[..]", "[Gr\xFCn]"}));
+    EXPECT_EQ(innerList, (std::vector<std::string>{"[..]", "L\xE4nge.txt"}));
+    EXPECT_TRUE(driver.failures().empty());
+}
+
 TEST(UiPopup, AWindowedMenuAnswersTheClickedItemAndSkipsDisabledOnes) {
     Driver driver;
     Controls c({{"Button", 0, Rect::fromSize(10, 10, 50, 14)}});
