@@ -115,6 +115,9 @@ protected:
         pump();
     }
 
+    // The driver stands behind the display: its answers and its leak
+    // suppressions for the font libraries' caches.
+    ui::testing::Driver driver;
     SetEnv headless{"ARDOVAN_HEADLESS", nullptr};
     SetEnv video{"SDL_VIDEODRIVER", "dummy"};
     ui::Window host{"Host"};
