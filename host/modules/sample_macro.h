@@ -38,7 +38,7 @@
 //                                            name
 //     and the placement (each optional): i profMember<t>_<p> (the member's
 //     object id), i profOffset<t>_<p> (the stored offset type, negative for
-//     a custom offset), s profRotation<t>_<p> ("0°" when missing), s profPlane,
+//     a custom offset), s profRotation<t>_<p> ("0\xB0" when missing), s profPlane,
 //     d profX/profY (displacement), i profOnSegment/profSegment/profOption,
 //     i profMorph (non-zero: morphed), s profSecondSection/profMorph1/
 //     profMorph2, i profMorphKind (all <t>_<p>); a mixed-value text, a

@@ -54,14 +54,14 @@ namespace {
 using D = DlgMacroProfAdvanced;
 
 constexpr int kRotationIds[] = {D::kRot0, D::kRot90, D::kRot180, D::kRot270};
-constexpr const char* kRotations[] = {"0°", "90°", "180°", "270°"};
+constexpr const char* kRotations[] = {"0\xB0", "90\xB0", "180\xB0", "270\xB0"};
 constexpr int kPlaneIds[] = {D::kPlaneWcs, D::kPlaneMixed, D::kPlanePick, D::kPlaneNewCs, D::kPlaneCs};
 constexpr const char* kAxes[] = {"xp", "yp", "zp"};
 
-// The number an angle text stands for ("90°" or "90"); false for anything else.
+// The number an angle text stands for ("90\xB0" or "90"); false for anything else.
 bool angleOf(const Kry_String& text, double& degrees) {
     std::string digits = text.str();
-    const std::string degree = "°";
+    const std::string degree = "\xB0";
     if (digits.size() >= degree.size() && digits.compare(digits.size() - degree.size(), degree.size(), degree) == 0)
         digits.resize(digits.size() - degree.size());
     return !digits.empty() && Kry_String(digits).toDouble(degrees);
@@ -252,8 +252,8 @@ void DlgMacroProfAdvanced::load() {
         } else {
             check(kRotFree);
             std::string text = profile.rotation.str();
-            if (angleOf(profile.rotation, degrees) && text.size() > 2 && text.substr(text.size() - 2) == "°")
-                text.resize(text.size() - 2);
+            if (angleOf(profile.rotation, degrees) && text.size() > 1 && text.back() == '\xB0')
+                text.pop_back();
             shownAngle_ = text;
         }
     }
@@ -324,15 +324,15 @@ void DlgMacroProfAdvanced::store() {
         if (checked(kRotationIds[i]) && !(storedAngle && stored == 90.0 * double(i))) profile.rotation = kRotations[i];
     if (checked(kRotMixed)) profile.rotation = dialString(695);
     if (checked(kRotFree)) {
-        // An edited angle is kept in the page's form, "<number>°"; an angle
+        // An edited angle is kept in the page's form, "<number>\xB0"; an angle
         // left as shown keeps its text.
         const Kry_String text(itemText(kAngle));
         double degrees = 0, before = 0;
         if (text.str() != shownAngle_ || !angleOf(profile.rotation, before)) {
             if (angleOf(text, degrees)) {
                 std::string digits = text.str();
-                if (digits.size() > 2 && digits.substr(digits.size() - 2) == "°") digits.resize(digits.size() - 2);
-                profile.rotation = Kry_String(digits + "°");
+                if (digits.size() > 1 && digits.back() == '\xB0') digits.pop_back();
+                profile.rotation = Kry_String(digits + "\xB0");
             } else if (!text.isEmpty()) {
                 profile.rotation = text;
             }

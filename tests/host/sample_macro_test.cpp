@@ -77,7 +77,7 @@ TEST(SampleMacros, TheRoofPurlinsHaveGroupsAndSegmentedProfiles) {
     EXPECT_EQ(rafter.rotation, "90");
     EXPECT_TRUE(rafter.onSegment);
     EXPECT_EQ(rafter.segmentNumber, 2);
-    EXPECT_EQ(tab.profiles[0].rotation, "0°") << "the default rotation";
+    EXPECT_EQ(tab.profiles[0].rotation, "0\xB0") << "the default rotation";
     MacroProfData haunch;
     ASSERT_TRUE(tab.getMergedPropsOfGroup("Haunch", haunch));
     EXPECT_NE(haunch.morph, 0);

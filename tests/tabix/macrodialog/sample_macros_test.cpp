@@ -94,7 +94,7 @@ void expectPlacementShown(DlgMacroProfAdvanced& d, const MacroProfData& p) {
     EXPECT_EQ(d.itemText(Adv::kY), x);
     const int radios[] = {Adv::kRot0, Adv::kRot90, Adv::kRot180, Adv::kRot270};
     std::string angle = p.rotation.str();
-    if (angle.size() > 2 && angle.substr(angle.size() - 2) == "°") angle.resize(angle.size() - 2);
+    if (angle.size() > 1 && angle.back() == '\xB0') angle.pop_back();
     bool onRadio = false;
     for (int i = 0; i < 4; ++i)
         if (angle == std::to_string(90 * i)) {

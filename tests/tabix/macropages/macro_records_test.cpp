@@ -205,7 +205,7 @@ TEST_F(MacroFiles, UpdateModuleTakesTheWholeProfilesKindWithoutAnIndex) {
     m.tabs.append(t);
     ASSERT_TRUE(UpdateModule("Beam", m, AcArray<int>{kChangeAllProfiles}, AcArray<int>()));
     EXPECT_EQ(property("Beam.profile.1.section"), "IPE-IPE100");
-    EXPECT_EQ(property("Beam.profile.1.rotation"), "0°");
+    EXPECT_EQ(property("Beam.profile.1.rotation"), "0\xB0");
     ASSERT_EQ(journalLines().size(), 1u);
     clearJournal();
     // Unchanged: the instance is left alone and no line is written.

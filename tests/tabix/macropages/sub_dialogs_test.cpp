@@ -741,10 +741,10 @@ TEST_F(ProfAdvancedDialog, FromThePageEachChangeReachesTheGroupAndTheDrawing) {
 
         // A click applies; the rounded displacement is not read back.
         ASSERT_TRUE(driver.click(d, Adv::kRot90));
-        EXPECT_EQ(tab().profiles[0].rotation, "90°");
-        EXPECT_EQ(tab().profiles[1].rotation, "90°");
+        EXPECT_EQ(tab().profiles[0].rotation, "90\xB0");
+        EXPECT_EQ(tab().profiles[1].rotation, "90\xB0");
         EXPECT_EQ(tab().profiles[0].xDisplacement, 12.3456);
-        EXPECT_EQ(property("Beam.profile.2.rotation"), "90°");
+        EXPECT_EQ(property("Beam.profile.2.rotation"), "90\xB0");
         EXPECT_EQ(property("Beam.profile.1.x"), "12.3456");
 
         // The top-left radio is list position 9.
@@ -768,7 +768,7 @@ TEST_F(ProfAdvancedDialog, FromThePageEachChangeReachesTheGroupAndTheDrawing) {
         EXPECT_TRUE(host().isVisible());
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(tab().profiles[0].pickedPoint);
-        // In the section's own axes, turned back by the 90° rotation.
+        // In the section's own axes, turned back by the 90\xB0 rotation.
         EXPECT_NEAR(tab().profiles[0].pickedX, 5, 1e-9);
         EXPECT_NEAR(tab().profiles[0].pickedY, -10, 1e-9);
 
@@ -778,7 +778,7 @@ TEST_F(ProfAdvancedDialog, FromThePageEachChangeReachesTheGroupAndTheDrawing) {
     EXPECT_EQ(tab().profiles[0].xDisplacement, 20.5) << "OK reads the edited field";
     EXPECT_EQ(tab().profiles[1].yDisplacement, 0);
     EXPECT_EQ(tab().profiles[0].offsetType, getProfOffsetType(0));
-    EXPECT_EQ(tab().profiles[2].rotation, "0°") << "another group";
+    EXPECT_EQ(tab().profiles[2].rotation, "0\xB0") << "another group";
     EXPECT_EQ(property("Beam.profile.3.rotation"), "<unset>");
     EXPECT_EQ(readDlgSizeStore().sizes.count(Adv::kSizeKey), 1u);
 }
@@ -827,13 +827,13 @@ TEST_F(ProfAdvancedDialog, TheMacroStarterKeepsADrawingSectionAndErasesWhatItMad
         EXPECT_FALSE(d.createdCs.isNull());
         EXPECT_EQ(d.profile.planeId, d.createdCs);
         EXPECT_EQ(d.profile.planeName, "zp");
-        EXPECT_EQ(d.profile.rotation, "30°");
+        EXPECT_EQ(d.profile.rotation, "30\xB0");
         ASSERT_TRUE(driver.click(d, ui::id::ok));
     });
     StartDlgMacroProfAdv(m, "Beam", "Main", false);
     ASSERT_TRUE(opened);
     EXPECT_EQ(m.tabs[0].profiles[0].section, "Bracket-Knee.dwg") << "the caller's data follows the drawing";
-    EXPECT_EQ(m.tabs[0].profiles[1].rotation, "30°");
+    EXPECT_EQ(m.tabs[0].profiles[1].rotation, "30\xB0");
     EXPECT_EQ(m.tabs[0].profiles[2].rotation, "45") << "another group";
     EXPECT_EQ(property("Beam.profile.2.offset"), "0");
     EXPECT_EQ(property("Beam.profile.1.plane"), "zp");
@@ -858,7 +858,7 @@ bool recordingCallBack(VhMACallBackType mode, const VhMACallBackData& data, Macr
 TEST_F(ProfAdvancedDialog, APickCallsBackHideShowSetAndACancelledPickChangesNothing) {
     gModes.clear();
     gStored = beamTab().profiles[0];
-    gStored.rotation = "90°";
+    gStored.rotation = "90\xB0";
     test_support::ScriptedInput script;
     bool hiddenWhilePicking = false;
     cad::setCommandInput(&script);
@@ -881,7 +881,7 @@ TEST_F(ProfAdvancedDialog, APickCallsBackHideShowSetAndACancelledPickChangesNoth
         EXPECT_TRUE(hiddenWhilePicking);
         EXPECT_EQ(gModes, (std::vector<int>{kMACallBackHide, kMACallBackShow, kMACallBackSet}));
         EXPECT_TRUE(gStored.pickedPoint);
-        // The pick is turned into the section's axes by the 90° rotation.
+        // The pick is turned into the section's axes by the 90\xB0 rotation.
         EXPECT_NEAR(gStored.pickedX, 5, 1e-9);
         EXPECT_NEAR(gStored.pickedY, -10, 1e-9);
         const MacroProfData before = gStored;
@@ -941,7 +941,7 @@ TEST_F(ProfAdvancedDialog, AMorphedProfileShowsItsRowsAndTheStoredSizeDoesNotGro
 
 TEST_F(ProfAdvancedDialog, TheGroupButtonsAndTheHandedOverObject) {
     MacroTabData t = beamTab();
-    t.profiles[2].rotation = "180°";
+    t.profiles[2].rotation = "180\xB0";
     t.templateFile = putTemplate("ProfileAdvanced", {{17, 0.5, 0.1, 0.9, 0.2, "Brace", ""}});
     const AcDbObjectId handed = cad::drawing().create("profile");
     host().handOver = &handed;
@@ -968,9 +968,9 @@ TEST_F(ProfAdvancedDialog, TheGroupButtonsAndTheHandedOverObject) {
     });
     ASSERT_TRUE(driver.click(*control<ui::Button>(kFirst)));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(tab().profiles[2].rotation, "270°");
-    EXPECT_EQ(tab().profiles[0].rotation, "0°");
-    EXPECT_EQ(property("Beam.profile.3.rotation"), "270°");
+    EXPECT_EQ(tab().profiles[2].rotation, "270\xB0");
+    EXPECT_EQ(tab().profiles[0].rotation, "0\xB0");
+    EXPECT_EQ(property("Beam.profile.3.rotation"), "270\xB0");
 }
 
 TEST_F(ProfAdvancedDialog, TheSectionChooserAppliesItsChoiceAndCancelChangesNothing) {
