@@ -125,19 +125,36 @@ std::string dlgSizeFilePath() {
     return base + "/ardovan/dialogs.cfg";
 }
 
-DlgSizeStore readDlgSizeStore() {
+namespace {
+
+DlgSizeStore readStoreFile(const std::string& systemPath) {
     DlgSizeStore store;
     std::string bytes;
-    if (files::readFile(files::toSystem(dlgSizeFilePath()), bytes, kMaxStoreBytes))
-        parseDlgSizeStore(bytes, store);
+    if (files::readFile(systemPath, bytes, kMaxStoreBytes)) parseDlgSizeStore(bytes, store);
     return store;
 }
 
-bool writeDlgSizeStore(const DlgSizeStore& store) {
+// Runs `change` on the store between its read and its write, under the
+// file's lock, so that what another program writes meanwhile is not lost.
+template <typename Change>
+bool changeDlgSizeStore(Change change) {
     std::string path = dlgSizeFilePath();
     std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!files::createFolder(files::toSystem(folder))) return false;
-    return files::writeFile(files::toSystem(path), formatDlgSizeStore(store));
+    std::string systemPath = files::toSystem(path);
+    files::FileLock lock(systemPath);
+    if (!lock.held()) return false;
+    DlgSizeStore store = readStoreFile(systemPath);
+    change(store);
+    return files::writeFile(systemPath, formatDlgSizeStore(store));
+}
+
+}  // namespace
+
+DlgSizeStore readDlgSizeStore() { return readStoreFile(files::toSystem(dlgSizeFilePath())); }
+
+bool writeDlgSizeStore(const DlgSizeStore& store) {
+    return changeDlgSizeStore([&](DlgSizeStore& stored) { stored = store; });
 }
 
 bool ChangeDlgSize(ui::Window* window, const Kry_String& key, bool withPosition) {
@@ -167,9 +184,8 @@ bool WriteDlgSize(ui::Window* window, const Kry_String& key) {
     if (r.width() < 1 || r.height() < 1 || r.width() > kMaxSide || r.height() > kMaxSide) return false;
     r.left = std::clamp(r.left, -kMaxPosition, kMaxPosition);
     r.top = std::clamp(r.top, -kMaxPosition, kMaxPosition);
-    DlgSizeStore store = readDlgSizeStore();
-    store.sizes[key.str()] = ui::Rect::fromSize(r.left, r.top, window->rect().width(), window->rect().height());
-    return writeDlgSizeStore(store);
+    ui::Rect stored = ui::Rect::fromSize(r.left, r.top, window->rect().width(), window->rect().height());
+    return changeDlgSizeStore([&](DlgSizeStore& store) { store.sizes[key.str()] = stored; });
 }
 
 bool getDlgSize(ui::Window* window, int& width, int& height, bool current) {
@@ -198,7 +214,5 @@ bool readDlgRegBool(const Kry_String& key, const Kry_String& name, bool fallback
 
 bool writeDlgRegBool(const Kry_String& key, const Kry_String& name, bool value) {
     if (!isDlgStoreKey(key.str()) || !isDlgStoreKey(name.str())) return false;
-    DlgSizeStore store = readDlgSizeStore();
-    store.flags[{key.str(), name.str()}] = value;
-    return writeDlgSizeStore(store);
+    return changeDlgSizeStore([&](DlgSizeStore& store) { store.flags[{key.str(), name.str()}] = value; });
 }

@@ -15,9 +15,10 @@
 // "\n" (a "\r" before it is dropped). A file that breaks any of this, or
 // holds more than 10000 entries or 1 MiB, counts as damaged: it is read as
 // empty and the next write replaces it with a clean file. There is no cache:
-// every call reads the file, and every write goes to a temporary file that
-// is renamed over it, so two programs never leave it half written (the
-// later write wins).
+// every call reads the file. A write reads the file, changes its one entry
+// and renames a new file over it, all under the lock of
+// "dialogs.cfg.lock" beside it (files::FileLock): two programs writing at
+// once keep each other's entries and never leave the file half written.
 #pragma once
 
 #include "keldra/kry_string.h"
@@ -50,7 +51,8 @@ std::string formatDlgSizeStore(const DlgSizeStore& store);
 std::string dlgSizeFilePath();
 // The store as the file holds it (empty when missing or damaged).
 DlgSizeStore readDlgSizeStore();
-// Writes the whole store (creating the folder); false when it cannot.
+// Writes the whole store (creating the folder), under the file's lock;
+// false when it cannot.
 bool writeDlgSizeStore(const DlgSizeStore& store);
 
 // --- What the dialogs call -------------------------------------------------------

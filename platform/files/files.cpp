@@ -2,17 +2,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files/cp1252.h"
 
@@ -475,6 +478,44 @@ std::string executablePath() {
     if (n <= 0) return {};
     buffer.resize(static_cast<size_t>(n));
     return toSystem(buffer);
+}
+
+}  // namespace files
+
+// --- Advisory locks ---------------------------------------------------------
+
+namespace files {
+
+FileLock::FileLock(std::string_view systemPath, int timeoutMs) {
+    std::string native = toNative(systemPath);
+    if (native.empty() || native.back() == '/') return;
+    native += ".lock";
+    int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    // Polled rather than waited for in the kernel, so that a holder that
+    // never lets go (a stopped process) cannot hang this one.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    auto pause = std::chrono::microseconds(50);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            mFd = fd;
+            return;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+    ::close(fd);
+}
+
+FileLock::~FileLock() {
+    // Closing the only descriptor of the open file lets go of the lock.
+    if (mFd >= 0) ::close(mFd);
 }
 
 }  // namespace files

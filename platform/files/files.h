@@ -111,3 +111,32 @@ std::string executablePath();
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
 }  // namespace files
+
+namespace files {
+
+// --- Advisory locks ---------------------------------------------------------
+
+// An exclusive advisory lock (flock) for a file that is read, changed and
+// written back: while one holder has it, no other process, and no other
+// lock of this process, gets it, so a change made between the holder's read
+// and its write is never lost. It is taken on the file "<path>.lock" beside
+// the file, never on the file itself, whose writeFile renames a new file
+// over it. The lock file is created when missing and left in place: removed,
+// two holders could lock two different files. Readers that take no lock
+// still see whole files, since writeFile renames.
+class FileLock {
+public:
+    // Waits up to `timeoutMs` for the lock; held() tells whether it came
+    // (false as well when the path cannot be mapped or the lock file cannot
+    // be created, e.g. because its folder is missing).
+    explicit FileLock(std::string_view systemPath, int timeoutMs = 10000);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return mFd >= 0; }
+
+private:
+    int mFd = -1;
+};
+
+}  // namespace files

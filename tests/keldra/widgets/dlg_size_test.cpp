@@ -108,10 +108,13 @@ TEST(DlgSizeChild, ReadsWhatTheParentStored) {
 
 constexpr char kNulKey[] = "ARDOVAN-DIALOGS 1\nsize DLG_\0TEST 1 2 300 300\n";
 
-TEST_F(DlgSizeTest, TwoProgramsWritingNeverLeaveItHalfWritten) {
+constexpr int kWrites = 300;  // by each writer
+
+TEST_F(DlgSizeTest, TwoProgramsWritingNeitherLoseEntriesNorLeaveItHalfWritten) {
     // Two programs (this test program, started twice in the background)
-    // store sizes and switches as fast as they can while this one keeps
-    // reading the file: every read must be a whole, clean file.
+    // store sizes and switches under keys of their own as fast as they can
+    // while this one keeps reading the file: every read must be a whole,
+    // clean file, and in the end every entry of both must be there.
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     putStore("ARDOVAN-DIALOGS 1\n");  // so that every read finds a file
     for (const char* key : {"DLG_WRITER_A", "DLG_WRITER_B"}) {
@@ -122,31 +125,53 @@ TEST_F(DlgSizeTest, TwoProgramsWritingNeverLeaveItHalfWritten) {
     // Each writer leaves a file of its own when it has finished.
     auto finished = [&](const char* key) { return std::filesystem::exists(root + "/" + key + ".done"); };
     int reads = 0, damaged = 0;
-    for (int i = 0; i < 100000 && !(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")); ++i) {
+    for (int i = 0; i < 200000 && !(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")); ++i) {
         DlgSizeStore store;
         ++reads;
         if (!parseDlgSizeStore(readStore(), store)) ++damaged;
         ::usleep(100);
     }
-    EXPECT_TRUE(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")) << "both writers finished";
+    ASSERT_TRUE(finished("DLG_WRITER_A") && finished("DLG_WRITER_B")) << "both writers finished";
+    for (const char* key : {"DLG_WRITER_A", "DLG_WRITER_B"}) {
+        std::ifstream done(root + "/" + key + ".done");
+        std::string failed((std::istreambuf_iterator<char>(done)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(failed, "0") << key << ": writes that failed";
+    }
     EXPECT_GT(reads, 10);
     EXPECT_EQ(damaged, 0) << "of " << reads << " reads";
     DlgSizeStore last;
-    EXPECT_TRUE(parseDlgSizeStore(readStore(), last));
+    ASSERT_TRUE(parseDlgSizeStore(readStore(), last));
+    EXPECT_EQ(last.sizes.size(), 2u * kWrites);
+    EXPECT_EQ(last.flags.size(), 2u * kWrites);
+    int missing = 0;
+    for (const char* key : {"DLG_WRITER_A", "DLG_WRITER_B"}) {
+        for (int i = 0; i < kWrites; ++i) {
+            std::string k = std::string(key) + "_" + std::to_string(i);
+            auto size = last.sizes.find(k);
+            if (size == last.sizes.end() || size->second.size() != ui::Size{300 + i, 200 + i}) ++missing;
+            auto flag = last.flags.find({key, "N" + std::to_string(i)});
+            if (flag == last.flags.end() || flag->second != (i % 2 == 1)) ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0) << "of " << 4 * kWrites << " entries";
 }
 
 TEST(DlgSizeChild, WritesManyTimes) {
     const char* key = std::getenv("ARDOVAN_DLGSIZE_WRITER");
-    if (!key) GTEST_SKIP() << "runs as a writer of TwoProgramsWritingNeverLeaveItHalfWritten";
+    if (!key) GTEST_SKIP() << "runs as a writer of TwoProgramsWritingNeitherLoseEntriesNorLeaveItHalfWritten";
     Driver driver;
     SizedDialog d;
     ASSERT_TRUE(d.createModeless());
-    for (int i = 0; i < 300; ++i) {
-        ASSERT_TRUE(driver.resize(d, {300 + i, 200 + i}));
-        WriteDlgSize(&d, key);
-        writeDlgRegBool(key, "ODD", i % 2 == 1);
+    // Every write must succeed; the count of failures goes to the parent in
+    // the file that says this writer has finished.
+    int failed = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        if (!driver.resize(d, {300 + i, 200 + i})) ++failed;
+        std::string k = std::string(key) + "_" + std::to_string(i);
+        if (!WriteDlgSize(&d, Kry_String(k))) ++failed;
+        if (!writeDlgRegBool(key, Kry_String("N" + std::to_string(i)), i % 2 == 1)) ++failed;
     }
-    std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/" + key + ".done") << "done";
+    std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/" + key + ".done") << failed;
     ui::desktop().reset();
 }
 
