@@ -36,7 +36,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
 
 #include "platform/files/files.h"
 #include "spread/sheet.h"
@@ -412,8 +411,10 @@ private:
         if (f.size() < 3 || !toInt(f[1], 0, s_.maxCols_, c) || !toInt(f[2], 0, s_.maxRows_, r)) return false;
         int ci = int(c), ri = int(r);
         // Each cell once: a second line for it would silently drop the first.
-        if (!loaded_.insert((static_cast<std::uint64_t>(ci) << 32) | static_cast<std::uint32_t>(ri)).second) return false;
+        // The mark lives in the cell, so that it costs no memory of its own.
         Sheet::Cell& cell = s_.touchCell(ci, ri);
+        if (cell.loaded) return false;
+        cell.loaded = true;
         std::string formula;
         bool hasFormula = false;
         std::string seen;
@@ -469,7 +470,6 @@ private:
     Sheet& s_;
     std::string_view text_;
     std::size_t budget_ = 0;
-    std::unordered_set<std::uint64_t> loaded_;
 };
 
 bool Sheet::loadFromText(std::string_view text, std::string* error) {

@@ -438,7 +438,9 @@ private:
         std::uint32_t color = 0;    // index into colors_, 0 = default
         std::uint32_t border = 0;   // index into borders_, 0 = none
         bool locked = false;
+        bool loaded = false;        // read from a line of the file being loaded
     };
+    static_assert(sizeof(Cell) <= 64, "a cell fills one cache line at most");
     struct Row {
         std::vector<Cell> cells;
         int height = -1;  // pixels, -1 default
