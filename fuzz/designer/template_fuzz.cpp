@@ -9,15 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
 #include "tabix/designer/designer_data.h"
 
 namespace {
 
+std::filesystem::path memoryFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 struct Folder {
     Folder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "designer_fuzz_XXXXXX").string();
+        // Every input is written to a file: a folder in memory, and no flush
+        // to the disk, keep that from setting the pace.
+        files::setDurableWrites(false);
+        std::string templ = (memoryFolder() / "designer_fuzz_XXXXXX").string();
         if (!::mkdtemp(templ.data())) std::abort();
         native = templ;
         files::setDriveRoot(native + "/drives");
@@ -25,6 +36,10 @@ struct Folder {
         std::ofstream(native + "/kryv6.cfg") << "krylib=C:\\lib\\\n";
         gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
         root = getDesignerRootFolder().str();
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(native, ec);
     }
     std::string native;
     std::string root;

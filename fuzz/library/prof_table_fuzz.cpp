@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
 #include "tabix/library/kry_prof_values_table.h"
@@ -16,9 +18,18 @@
 
 namespace {
 
+std::filesystem::path memoryFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 struct Folder {
     Folder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "prof_fuzz_XXXXXX").string();
+        // Every input is written to a file: a folder in memory, and no flush
+        // to the disk, keep that from setting the pace.
+        files::setDurableWrites(false);
+        std::string templ = (memoryFolder() / "prof_fuzz_XXXXXX").string();
         if (!::mkdtemp(templ.data())) std::abort();
         native = templ;
         std::filesystem::create_directories(native + "/lib/prof");
@@ -27,6 +38,10 @@ struct Folder {
                                              << "/kry\nworkLanguage=EN\n";
         gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
         prof = gSettings.libDir().str() + "prof\\";
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(native, ec);
     }
     std::string native;
     std::string prof;

@@ -159,6 +159,7 @@ int openRegular(const std::string& native) {
 }
 
 std::atomic<unsigned> gTempCounter{0};
+std::atomic<bool> gDurable{true};
 
 bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -186,7 +187,7 @@ bool replaceFile(const std::string& native, Fill fill) {
                        std::to_string(gTempCounter.fetch_add(1));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = fill(fd) && ::fsync(fd) == 0;
+    bool ok = fill(fd) && (!gDurable.load(std::memory_order_relaxed) || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), native.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
@@ -371,6 +372,8 @@ bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes) 
 bool writeFile(std::string_view systemPath, std::string_view bytes) {
     return replaceFile(toNative(systemPath), [&](int fd) { return writeAll(fd, bytes); });
 }
+
+void setDurableWrites(bool on) { gDurable.store(on); }
 
 // --- Entries ----------------------------------------------------------------
 

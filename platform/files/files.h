@@ -81,6 +81,11 @@ bool readFile(std::string_view systemPath, std::string& bytes, size_t maxBytes =
 // folder that is then renamed over the target, so that readers see either the
 // old or the new content, never a half-written file. The folder must exist.
 bool writeFile(std::string_view systemPath, std::string_view bytes);
+// Whether writeFile and copyFile flush the new content to the disk before the
+// rename (on unless turned off), so that a crash of the machine leaves the old
+// or the new file. A program whose files are thrown away at its end (a fuzz
+// target writing every input) turns it off; the rename stays.
+void setDurableWrites(bool on);
 
 // --- Entries ----------------------------------------------------------------
 
