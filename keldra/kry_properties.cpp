@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -333,6 +334,17 @@ std::string Kry_PropertiesList::toText() const {
 
 Acad::ErrorStatus Kry_PropertiesList::readFromText(std::string_view bytes) {
     Kry_PropertiesList read;
+    // Room at once for one entry per line that can hold one (3 bytes or
+    // more; empty lines are skipped): growing by doubling would hold the old
+    // and the new entries together, and rehash the index each time.
+    size_t lines = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = std::min(bytes.find('\n', at), bytes.size());
+        if (end - at >= 3) ++lines;
+        at = end + 1;
+    }
+    read.mEntries.reserve(lines);
+    read.mIndex.reserve(lines);
     size_t pos = 0;
     bool first = true;
     while (pos < bytes.size()) {

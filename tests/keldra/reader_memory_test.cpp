@@ -33,15 +33,22 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"property list (template)", reader_memory::propertiesText, 9.0,
+    {"property list (template)", reader_memory::propertiesText, 8.0,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
      }},
-    {"property list (shortest lines)", reader_memory::shortPropertiesText, 28.0,
+    {"property list (shortest lines)", reader_memory::shortPropertiesText, 17.0,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
+     }},
+    // Lines that hold no entry must not make room for entries.
+    {"property list (empty lines)",
+     [](std::size_t bytes) { return "KRYPROPS 1\r\n" + std::string(bytes, '\n') + "i a=1\r\n"; }, 1.5,
+     [](const std::string& path) {
+         Kry_PropertiesList list;
+         return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() == 1;
      }},
     {"row file (profile table)", reader_memory::rowsText, 10.5,
      [](const std::string& path) {
