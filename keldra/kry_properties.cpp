@@ -344,7 +344,7 @@ Acad::ErrorStatus Kry_PropertiesList::readFromText(std::string_view bytes) {
         at = end + 1;
     }
     read.mEntries.reserve(lines);
-    read.mIndex.reserve(lines);
+    read.reserveIndex(lines);
     size_t pos = 0;
     bool first = true;
     while (pos < bytes.size()) {

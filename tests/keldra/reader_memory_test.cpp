@@ -33,12 +33,12 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"property list (template)", reader_memory::propertiesText, 8.0,
+    {"property list (template)", reader_memory::propertiesText, 6.5,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
      }},
-    {"property list (shortest lines)", reader_memory::shortPropertiesText, 17.0,
+    {"property list (shortest lines)", reader_memory::shortPropertiesText, 14.5,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
