@@ -2,13 +2,29 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/cad/index_fault.h"
 
+namespace cad {
+// How AcArray keeps a bool: std::vector<bool> packs bits and cannot hand out
+// a bool&, so each bool sits in a cell of its own.
+struct BoolCell {
+    bool value = false;
+    BoolCell() = default;
+    BoolCell(bool v) : value(v) {}
+    operator bool() const { return value; }
+    friend bool operator==(const BoolCell&, const BoolCell&) = default;
+};
+template <typename T>
+using AcArrayStorage = std::conditional_t<std::is_same_v<T, bool>, BoolCell, T>;
+}  // namespace cad
+
 // A value array indexed from 0 with int indices. Copying copies the values.
-// (Not for bool: element access hands out references.)
+// AcArray<bool> hands out real bool references too (its values are not
+// packed into bits); it has no asArrayPtr.
 // Out-of-range indices never touch memory outside the array: operations that
 // change the array do nothing (and say so by their bool), element access
 // answers a default value whose changes are lost (and stops debug builds,
@@ -18,7 +34,7 @@ class AcArray {
 public:
     AcArray() = default;
     explicit AcArray(int physicalLength) { mItems.reserve(physicalLength > 0 ? physicalLength : 0); }
-    AcArray(std::initializer_list<T> items) : mItems(items) {}
+    AcArray(std::initializer_list<T> items) : mItems(items.begin(), items.end()) {}
 
     int length() const { return static_cast<int>(mItems.size()); }
     int logicalLength() const { return length(); }
@@ -28,14 +44,14 @@ public:
     T& operator[](int index) { return at(index); }
     const T& operator[](int index) const { return at(index); }
     T& at(int index) {
-        if (isValid(index)) return mItems[static_cast<size_t>(index)];
+        if (isValid(index)) return ref(mItems[static_cast<size_t>(index)]);
         cad::elementIndexFault(index, length());
         static T lost;
         lost = T();
         return lost;
     }
     const T& at(int index) const {
-        if (isValid(index)) return mItems[static_cast<size_t>(index)];
+        if (isValid(index)) return ref(mItems[static_cast<size_t>(index)]);
         cad::elementIndexFault(index, length());
         static const T none{};
         return none;
@@ -62,7 +78,7 @@ public:
     }
     bool setAt(int index, const T& value) {
         if (!isValid(index)) return false;
-        mItems[static_cast<size_t>(index)] = value;
+        mItems[static_cast<size_t>(index)] = Stored(value);
         return true;
     }
     bool removeAt(int index) {
@@ -91,7 +107,7 @@ public:
     // The first index at or after `start` holding `value`.
     bool find(const T& value, int& foundAt, int start = 0) const {
         for (int i = std::max(start, 0); i < length(); ++i)
-            if (mItems[static_cast<size_t>(i)] == value) {
+            if (mItems[static_cast<size_t>(i)] == Stored(value)) {
                 foundAt = i;
                 return true;
             }
@@ -104,8 +120,16 @@ public:
         return true;
     }
 
-    T* asArrayPtr() { return mItems.data(); }
-    const T* asArrayPtr() const { return mItems.data(); }
+    T* asArrayPtr()
+        requires(!std::is_same_v<T, bool>)
+    {
+        return mItems.data();
+    }
+    const T* asArrayPtr() const
+        requires(!std::is_same_v<T, bool>)
+    {
+        return mItems.data();
+    }
     auto begin() { return mItems.begin(); }
     auto end() { return mItems.end(); }
     auto begin() const { return mItems.begin(); }
@@ -115,5 +139,14 @@ public:
     friend bool operator!=(const AcArray& a, const AcArray& b) { return a.mItems != b.mItems; }
 
 private:
-    std::vector<T> mItems;
+    using Stored = cad::AcArrayStorage<T>;
+    static T& ref(Stored& s) {
+        if constexpr (std::is_same_v<T, bool>) return s.value;
+        else return s;
+    }
+    static const T& ref(const Stored& s) {
+        if constexpr (std::is_same_v<T, bool>) return s.value;
+        else return s;
+    }
+    std::vector<Stored> mItems;
 };

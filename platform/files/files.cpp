@@ -439,6 +439,14 @@ bool modificationTime(std::string_view systemPath, int64_t& unixSeconds) {
     return true;
 }
 
+bool fileSize(std::string_view systemPath, uint64_t& bytes) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    bytes = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
 bool matchesPattern(std::string_view name, std::string_view pattern) {
     if (pattern == "*.*" || pattern == "*") return true;
     // Greedy match with one back-track point: linear in practice and

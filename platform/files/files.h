@@ -99,6 +99,8 @@ bool removeFile(std::string_view systemPath);
 // Copies a regular file, replacing `to` the same way writeFile does.
 bool copyFile(std::string_view from, std::string_view to);
 bool modificationTime(std::string_view systemPath, int64_t& unixSeconds);
+// The size of a regular file; false (and `bytes` untouched) for anything else.
+bool fileSize(std::string_view systemPath, uint64_t& bytes);
 
 // The regular files of `folder` (and of its sub-folders when `recursive`)
 // whose names match `pattern`: "*" any run of bytes, "?" one byte, letters

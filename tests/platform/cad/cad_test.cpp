@@ -67,6 +67,35 @@ TEST(CadArray, OutOfRangeElementAccessStopsDebugBuildsAndIsForgivingInRelease) {
     EXPECT_EQ(array[2], 3) << "indices inside the range stay quiet";
 }
 
+// Bools are kept one per cell, so element access hands out a real bool& and
+// writes through it land; out of range it is as forgiving as for any type.
+TEST(CadArray, BoolsAreAddressableAndOutOfRangeAccessIsSafe) {
+    AcArray<bool> flags{true, false};
+    bool& second = flags[1];
+    second = true;
+    flags.append(false);
+    EXPECT_TRUE(flags.insertAt(0, false));
+    EXPECT_FALSE(flags.insertAt(9, true));
+    EXPECT_EQ(flags, (AcArray<bool>{false, true, true, false}));
+    int at = -1;
+    EXPECT_TRUE(flags.find(false, at, 1));
+    EXPECT_EQ(at, 3);
+    AcArray<bool> copy = flags;
+    copy[0] = true;
+    EXPECT_FALSE(flags[0]) << "a copy has values of its own";
+    [[maybe_unused]] bool read = true;
+    EXPECT_DEBUG_DEATH(read = flags[4], "element index out of range");
+    EXPECT_DEBUG_DEATH(flags[-1] = true, "element index out of range");
+#ifdef NDEBUG
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(flags[7]) << "a write out of range is lost";
+#endif
+    EXPECT_EQ(flags.length(), 4);
+    int on = 0;
+    for (bool flag : flags) on += flag;
+    EXPECT_EQ(on, 2);
+}
+
 TEST(CadCommandLine, TranscriptRecordsTextAndMarksInOrder) {
     cad::clearTranscript();
     std::vector<std::pair<cad::EntryKind, std::string>> seen;
