@@ -100,6 +100,7 @@ const std::set<std::string> kRequired = {
     "typeinfo for VhMACallBackData",
     "typeinfo name for VhMACallBackData",
     "vtable for VhMACallBackData",
+    "StartDlgSelectMacro(Kry_String const&, Kry_StringArray const&, AcArray<bool> const&, int const&, int const&, Kry_String&, bool&, bool)",
     "startGridDialog(Kry_StringArray const&, Kry_StringArray const&, std::vector<Kry_StringArray, std::allocator<Kry_StringArray> >&, bool, Kry_String const&, Kry_String const&)",
     // The spreadsheet entries and the designer's functions.
     "EvaluateTabix()",
