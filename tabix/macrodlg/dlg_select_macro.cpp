@@ -9,6 +9,8 @@
 #include "tabix/corelib/module_resources.h"
 #include "tabix/grid/dialog_buttons.h"
 #include "ui/controls.h"
+#include "ui/font.h"
+#include "ui/paint.h"
 
 #include <algorithm>
 #include <set>
@@ -187,12 +189,19 @@ void DlgSelectMacro::buildFilterGrid() {
     }
     // The widths follow the texts: a narrow box column and a name column
     // wide enough for its names and, with the box, for the pair's title.
+    ui::DeviceContext measure({1, 1});
+    auto textWidth = [&](int col, int row) {
+        const spread::Font& f = filterGrid.sheet().font(col, row);
+        Kry_String text;
+        filterGrid.getCellText(col, row, text, 0);
+        return measure.textExtent(text.str(), ui::Font{f.name, f.height, f.bold ? 700 : 400, false}).width;
+    };
     for (int p = 0; p < pairs; ++p) {
         const int check = 2 * p + 1, name = 2 * p + 2;
         filterGrid.ssSetColWidthInPixels(check, kCheckColumnWidth);
-        double width = filterGrid.cellTextWidth(check, spread::kHeader) - kCheckColumnWidth;
-        for (int row = 1; row <= rows.length(); ++row) width = std::max(width, filterGrid.cellTextWidth(name, row));
-        filterGrid.ssSetColWidthInPixels(name, std::max(40, int(width) + 10));
+        int width = textWidth(check, spread::kHeader) + 8 - kCheckColumnWidth;
+        for (int row = 1; row <= rows.length(); ++row) width = std::max(width, textWidth(name, row) + 8);
+        filterGrid.ssSetColWidthInPixels(name, std::max(40, width));
     }
     filterGrid.ssSetBool(spread::option::Redraw, true);
     filterReady = true;
