@@ -10,6 +10,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -392,6 +393,51 @@ TEST_F(SelectMacroTest, OpeningReadsEachPictureOnceAndEachDrawingOnceItsPreviewE
             EXPECT_TRUE(driver.click(d, ui::id::cancel));
         }));
     }
+}
+
+// The sample library's macro drawings: each reads through the drawing
+// reader as a macro of a module, each user picture through the bitmap
+// reader; the dialog on a copy shows them all, making the missing pictures.
+TEST_F(SelectMacroTest, SampleLibraryMacroDrawingsReadAndShow) {
+    const std::filesystem::path samples = std::filesystem::path(ARDOVAN_SOURCE_DIR) / "examples" / "library" / "Macro Drawings";
+    int drawings = 0, pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+        const std::string file = files::toSystem(entry.path().string());
+        const std::string ext = entry.path().extension().string();
+        SCOPED_TRACE(file);
+        if (ext == ".dwg") {
+            cad::DrawingFile d;
+            std::string why;
+            ASSERT_TRUE(cad::readDrawingFile(file, d, &why)) << why;
+            ASSERT_NE(d.first("macro"), nullptr);
+            EXPECT_FALSE(d.first("macro")->properties.at("module").empty());
+            EXPECT_GE(d.objects.size(), 3u);
+            ++drawings;
+        } else {
+            ASSERT_EQ(ext, ".bmp") << "only drawings and their pictures";
+            ui::Bitmap b;
+            EXPECT_TRUE(ui::loadBitmapFile(file, b));
+            EXPECT_TRUE(files::isFile(changeExtension(Kry_String(file), "dwg").str())) << "a picture of no drawing";
+            ++pictures;
+        }
+    }
+    EXPECT_GE(drawings, 6);
+    EXPECT_GE(pictures, 3);
+    EXPECT_LT(pictures, drawings) << "some drawings must have their pictures made";
+    std::filesystem::remove_all(native("macros"));
+    std::filesystem::copy(samples, native("macros"));
+    writeDlgRegBool(D::kSizeKey, D::kLargeKey, true);
+    EXPECT_FALSE(run([&](D& d) {
+        EXPECT_EQ(list(d).count(), drawings);
+        int made = 0;
+        for (const std::string& name : pictureNames(d)) made += name.size() > 4 && name.substr(name.size() - 4) == ".abm";
+        EXPECT_EQ(made, drawings - pictures);
+        // Two end plates keep their digits apart.
+        const std::vector<std::string> shown = captions(d);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "End Plate1"), shown.end());
+        expectTidyLayout(d, "select_macro_sample_library");
+        EXPECT_TRUE(driver.click(d, ui::id::cancel));
+    }));
 }
 
 }  // namespace
