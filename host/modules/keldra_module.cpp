@@ -19,6 +19,9 @@
 //   EDITORMODAL <name>   runs the editor modal
 //   DESIGNER <name>      runs the dialog designer on the library's page
 //                        template "Dialog Templates\\Dialog Design\\<name>.txt"
+//   SELECTMACRO <folder> runs the macro selection dialog on the library's
+//                        folder of macro drawings "<folder>\\" and its
+//                        sub-folders, and prints the drawing chosen
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
 //                        the suite's other modules do for the dialogs
 #include <dlfcn.h>
@@ -217,6 +220,25 @@ void designer() {
     acutPrintf("Dialog designer on \"%s\" ended with %s.\n", file.c_str(), start(file) ? "OK" : "Cancel");
 }
 
+void selectMacro() {
+    std::string folder;
+    if (!cad::getString("Folder of macro drawings: ", folder)) return;
+    using Start = bool(const Kry_String&, const Kry_StringArray&, const AcArray<bool>&, const int&, const int&,
+                       Kry_String&, bool&, bool);
+    auto* start = tabixEntry<Start>("_Z19StartDlgSelectMacroRK10Kry_StringRK15Kry_StringArrayRK7AcArrayIbERKiSA_RS_Rbb");
+    if (!start) return;
+    const int size = 96;
+    Kry_String chosen;
+    bool alternative = true;
+    if (!start("", Kry_StringArray{gSettings.libDir() + Kry_String(folder) + "\\"}, AcArray<bool>{true}, size, size,
+               chosen, alternative, true)) {
+        acutPrintf("No macro chosen.\n");
+        return;
+    }
+    if (alternative) acutPrintf("Closed with the alternative.\n");
+    else acutPrintf("Macro chosen: %s\n", chosen.c_str());
+}
+
 void tabixHello() { acutPrintf("A command of the group ARDOVAN_TABIX.\n"); }
 
 void tabixGroup() {
@@ -247,7 +269,7 @@ void registerCommands() {
         {"MACROCLOSE", &macroClose},   {"MACROCLOSEALL", &macroCloseAll}, {"MACROMODAL", &macroModal},
         {"MACROSAMPLE", &macroSample}, {"JOURNAL", &journal},       {"DESIGNER", &designer},
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
-        {"TABIXGROUP", &tabixGroup},
+        {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
 }

@@ -98,4 +98,23 @@ TEST_F(MacroDialogHost, AMissingSampleMacroFailsTheCommandAndOpensNothing) {
     EXPECT_EQ(run.output.find("opened on"), std::string::npos) << run.output;
 }
 
+// The core library's module runs the selection dialog on the sample macro
+// drawings: pictures are made for the drawings without one, the dialog
+// renders, and its alternative button closes it.
+TEST_F(MacroDialogHost, SelectionDialogOnTheSampleDrawingsMakesTheirPicturesAndRenders) {
+    const std::filesystem::path source = std::filesystem::path(ARDOVAN_SOURCE_DIR) / "examples" / "library" / "Macro Drawings";
+    std::filesystem::copy(source, folder.native("lib/Macro Drawings"));
+    const HostRun run = runScript(folder,
+                                  "SELECTMACRO \"Macro Drawings\"\n"
+                                  "RENDER \"" + folder.system("pictures") + "\\\"\n"
+                                  "CLICK 1352\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Closed with the alternative."), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(folder.native("lib/Macro Drawings/Fin Plate.abm")));
+    EXPECT_FALSE(std::filesystem::exists(folder.native("lib/Macro Drawings/Splice.abm"))) << "Splice has its own picture";
+    std::ifstream png(folder.native("pictures/Select_a_macro.png"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    EXPECT_GT(bytes.size(), 1000u) << run.output;
+}
+
 }  // namespace
