@@ -1,5 +1,6 @@
 #include "keldra/widgets/image_list_ctrl.h"
 
+#include "platform/files/files.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/paint.h"
@@ -80,10 +81,24 @@ void CImageListCtrl::DrawThumbnails() {
     thumbHeight = std::clamp(thumbHeight, 8, 512);
     thumbs_.clear();
     selected_ = -1;
+    const ui::Size size{thumbWidth, thumbHeight};
     for (int i = 0; i < imageFiles.length(); ++i) {
+        const std::string& file = imageFiles[i].str();
+        int64_t time = 0;
+        uint64_t bytes = 0;
+        const bool present = files::modificationTime(file, time) && files::fileSize(file, bytes);
+        auto it = kept_.find(file);
+        if (present && it != kept_.end() && it->second.time == time && it->second.bytes == bytes &&
+            it->second.size == size) {
+            thumbs_.push_back(it->second.thumb);
+            continue;
+        }
         ui::Bitmap picture;
-        ui::loadBitmapFile(imageFiles[i].str(), picture);
-        thumbs_.push_back(makeThumbnail(picture, {thumbWidth, thumbHeight}));
+        ui::loadBitmapFile(file, picture);
+        ++picturesRead_;
+        thumbs_.push_back(makeThumbnail(picture, size));
+        if (present) kept_[file] = Kept{time, bytes, size, thumbs_.back()};
+        else kept_.erase(file);
     }
     top_ = 0;
 }

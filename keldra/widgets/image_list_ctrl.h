@@ -12,6 +12,10 @@
 // wheel scrolls a row per notch; keys that move the selection scroll it into
 // view, Page Up and Page Down by a page. The bar is the window layer's
 // scroll-bar piece, as list boxes have it.
+//
+// The thumbnails of pictures read once are kept while their file stays as it
+// was (same time and size) and the thumbnail size stays: drawing again after
+// the list of files changed reads only the pictures not seen before.
 #pragma once
 
 #include "keldra/kry_array.h"
@@ -20,6 +24,9 @@
 #include "ui/scroll_bar.h"
 #include "ui/window.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 struct ImageListData {
@@ -44,6 +51,8 @@ public:
     // Reads the pictures of `imageFiles`, scaled to the thumbnail size, and
     // shows them; the selection is cleared.
     void DrawThumbnails();
+    // Picture files read by DrawThumbnails since the control was made.
+    int picturesRead() const { return picturesRead_; }
     // The image file of the selected thumbnail, "" when none is selected.
     Kry_String GetSelectionName() const;
 
@@ -102,6 +111,14 @@ private:
     int top_ = 0;
     bool barHeld_ = false;  // a press on the bar, until released
     mutable ui::ScrollBar vbar_{ui::ScrollBar::Orientation::vertical};
+    struct Kept {
+        int64_t time = 0;
+        uint64_t bytes = 0;
+        ui::Size size{};
+        ui::Bitmap thumb;
+    };
+    std::map<std::string, Kept> kept_;  // by file
+    int picturesRead_ = 0;
 };
 
 // The picture scaled to fit `size` (nearest pixel, aspect kept, centred on

@@ -366,7 +366,8 @@ TEST_F(SelectMacroTest, DamagedPicturesUnreadableDrawingsAndEmptyFoldersAreHandl
 }
 
 // Opening reads each picture once; a drawing is read once by the filter
-// and, when its picture must be made, once more for that.
+// and, when its picture must be made, once more for that. Filter changes
+// read nothing again.
 TEST_F(SelectMacroTest, OpeningReadsEachPictureOnceAndEachDrawingOnceItsPreviewExists) {
     for (int i = 0; i < 12; ++i) {
         const std::string name = "Macro" + std::string(1, char('A' + i));
@@ -390,6 +391,17 @@ TEST_F(SelectMacroTest, OpeningReadsEachPictureOnceAndEachDrawingOnceItsPreviewE
             }
             EXPECT_EQ(pictures, 12);
             EXPECT_EQ(drawings, 12);
+            // Switching a module off and on again shows the pictures read
+            // before without reading them again.
+            clickFilter(d, 1, 0);
+            EXPECT_EQ(list(d).count(), 8);
+            clickFilter(d, 1, 0);
+            EXPECT_EQ(list(d).count(), 12);
+            EXPECT_EQ(list(d).picturesRead(), 12);
+            for (const auto& [name, n] : reads.take()) {
+                if (name.substr(name.size() - 3) == "dwg") continue;
+                EXPECT_EQ(n, 1) << name << " read again";
+            }
             EXPECT_TRUE(driver.click(d, ui::id::cancel));
         }));
     }
