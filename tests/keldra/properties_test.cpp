@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -264,12 +271,45 @@ TEST_F(PropertiesFile, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(list.writeToFile("\\\\srv\\share\\x.txt"), Acad::eFileAccessErr);
 }
 
+// While it lives, this thread lacks the capabilities that read past a
+// file's permissions (root's CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH leave
+// its effective set), so that a file without read permission cannot be read
+// by root either. Only the effective set changes; it is put back afterwards.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ok_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (ok_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool ok_ = false;
+};
+
 TEST_F(PropertiesFile, UnreadableFileIsAnAccessError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    put("locked.txt", "KRYPROPS 1\n");
-    ::chmod((root + "/c/locked.txt").c_str(), 0);
+    put("locked.txt", "KRYPROPS 1\ni a=1\n");
+    ASSERT_EQ(::chmod((root + "/c/locked.txt").c_str(), 0), 0);
     Kry_PropertiesList list;
+    list.setProperty("keep", 1);
+    WithoutPermissionOverride noOverride;
+    ASSERT_TRUE(noOverride.ok());
+    const int fd = ::open((root + "/c/locked.txt").c_str(), O_RDONLY);
+    ASSERT_LT(fd, 0) << "the file must be unreadable here";
+    EXPECT_EQ(errno, EACCES);
     EXPECT_EQ(list.readFromFile("C:\\locked.txt"), Acad::eFileAccessErr);
+    EXPECT_EQ(list.length(), 1);
+    int keep = 0;
+    EXPECT_EQ(list.getProperty("keep", keep), Acad::eOk);
 }
 
 }  // namespace

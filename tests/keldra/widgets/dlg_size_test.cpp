@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "temp_config.h"
+#include "tests/support/failing_write.h"
 #include "ui/testing/driver.h"
 
 namespace {
@@ -254,6 +255,29 @@ TEST_F(DlgSizeTest, MinimumSizeIsTheSizeTheDialogOpenedWith) {
     EXPECT_FALSE(getDlgSize(&d, keptW, keptH, true));
     EXPECT_EQ(keptW, 7);
     EXPECT_EQ(keptH, 8);
+}
+
+// The disk fills up half way through a write of the store: the write fails,
+// the file keeps the sizes it held, and no temporary file is left beside it.
+TEST_F(DlgSizeTest, AFailedWriteKeepsTheOldStoreAndLeavesNoTemporaryFile) {
+    DlgSizeStore old;
+    old.sizes["DLG_OLD"] = ui::Rect::fromSize(1, 2, 300, 200);
+    ASSERT_TRUE(writeDlgSizeStore(old));
+    const std::string before = readStore();
+    DlgSizeStore big;
+    for (int i = 0; i < 40; ++i) big.sizes["DLG_NEW_" + std::to_string(i)] = ui::Rect::fromSize(i, i, 400, 300);
+    ASSERT_GT(formatDlgSizeStore(big).size(), 400u);
+
+    const auto run = test_support::writeUnderSizeLimit(root + "/ardovan", before.size() + 50,
+                                                       [&] { return writeDlgSizeStore(big); });
+    ASSERT_TRUE(run.setUp);
+    EXPECT_FALSE(run.result);
+    ASSERT_EQ(run.created.size(), 1u) << "one temporary file was made";
+    EXPECT_EQ(run.created.count("dialogs.cfg"), 0u);
+    EXPECT_EQ(run.removed, run.created) << "and removed again";
+    EXPECT_EQ(readStore(), before);
+    EXPECT_EQ(run.namesAfter, run.namesBefore);
+    EXPECT_EQ(readDlgSizeStore(), old);
 }
 
 }  // namespace

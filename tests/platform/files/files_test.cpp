@@ -1,4 +1,5 @@
 #include "platform/files/files.h"
+#include "tests/support/failing_write.h"
 
 #include "platform/files/cp1252.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,33 @@ TEST_F(FilesTest, WriteFailuresLeaveTheTargetAlone) {
     EXPECT_FALSE(files::writeFile("\\\\srv\\share\\a.txt", "x"));
     EXPECT_TRUE(fs::is_directory(root + "/c/folder"));
     EXPECT_TRUE(fs::is_empty(root + "/c/folder"));
+}
+
+// The disk fills up after the temporary file was made, for a write and for
+// a copy: the old file keeps its content, and the one temporary file made
+// beside it is gone again.
+TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const std::string big(4096, 'n');
+    put(root + "/c/source.txt", big);
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"writeFile", [&] { return files::writeFile("C:\\a.txt", big); }},
+        {"copyFile", [&] { return files::copyFile("C:\\source.txt", "C:\\a.txt"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(root + "/c/a.txt", "old content");
+        const auto run = test_support::writeUnderSizeLimit(root + "/c", 100, c.write);
+        ASSERT_TRUE(run.setUp);
+        EXPECT_FALSE(run.result);
+        ASSERT_EQ(run.created.size(), 1u) << "one temporary file was made";
+        EXPECT_EQ(run.created.count("a.txt"), 0u);
+        EXPECT_EQ(run.removed, run.created) << "and removed again";
+        EXPECT_EQ(slurp(root + "/c/a.txt"), "old content");
+        EXPECT_EQ(run.namesAfter, run.namesBefore);
+    }
 }
 
 TEST_F(FilesTest, OversizedAndNonFileReadsAreRefused) {
