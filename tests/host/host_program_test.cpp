@@ -44,8 +44,10 @@ TEST(HostProgram, FilesThatAreNotModulesAreRefusedAndTheHostGoesOn) {
         {"a text file named .arx", folder.system("bogus.arx"), "it is not a module ("},
         {"a shared object without acrxEntryPoint", fixture("NoEntry.arx"),
          "it is not a module: it exports no acrxEntryPoint."},
-        {"a module for another interface version", fixture("OldVersion.arx"),
-         "it was built for module interface 3, this host offers "},
+        {"a module for an older interface version", fixture("OldVersion.arx"),
+         "it was built for module interface 3, this host offers 16."},
+        {"a module for a newer interface version", fixture("NewVersion.arx"),
+         "it was built for module interface 17, this host offers 16."},
         {"a module whose initialisation fails", fixture("FailingInit.arx"), "its initialisation failed."},
         {"a file without the module extension", folder.system("notes.txt"),
          "a module is a file with the extension \".arx\"."},
@@ -194,10 +196,17 @@ TEST(HostProgram, ScriptProblemsGiveTheirOwnStatus) {
     const HostRun missing = runHostProgram({"/nologo", "/script", folder.system("absent.scr")}, folder.native());
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.output.find("Unable to read the script"), std::string::npos) << missing.output;
-    folder.write("nul.scr", std::string("LIST\n\0\n", 7));
+    EXPECT_NE(missing.output.find("Unable to read the script " + folder.system("absent.scr") + ".\n"),
+              std::string::npos)
+        << missing.output;
+    // A script that cannot be read as commands runs none of them.
+    folder.write("nul.scr", std::string("ECHO @ran\n\0\n", 12));
     const HostRun nul = runHostProgram({"/nologo", "/script", folder.system("nul.scr")}, folder.native());
     EXPECT_EQ(nul.status, 2);
-    EXPECT_NE(nul.output.find("line 2: a NUL byte"), std::string::npos) << nul.output;
+    EXPECT_NE(nul.output.find("Unable to run the script " + folder.system("nul.scr") + ": line 2: a NUL byte.\n"),
+              std::string::npos)
+        << nul.output;
+    EXPECT_EQ(nul.output.find("@ran"), std::string::npos) << nul.output;
 }
 
 TEST(HostProgram, CommandArgumentsMissingAtTheEndOfTheScriptCancelTheCommand) {
