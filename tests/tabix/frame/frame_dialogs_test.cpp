@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/cad/command_line.h"
 #include "platform/cad/editor.h"
 #include "platform/cad/rx.h"
 #include "tabix/frame/dlg_edit_macro.h"
@@ -202,6 +203,32 @@ TEST_F(FrameDialogs, AFailedEditorStartLeavesTheSlotEmptyForTheNextStart) {
     EXPECT_EQ(editor->data.macroName, "Gusset");
     EndDlgEditConstraints();
     EXPECT_EQ(tabix::editorSlot(), nullptr);
+}
+
+// The editor is ended while it is being destroyed, from the destruction of
+// a window it owns (its owned windows go first): that inner end cannot
+// destroy it and says so; the outer end finishes, and the slot is empty.
+TEST_F(FrameDialogs, EndingTheEditorWhileItIsBeingDestroyedSaysTheEraseFailed) {
+    struct EndsTheEditorWhenDestroyed : ui::Window {
+        void onDestroy() override { EndDlgEditConstraints(); }
+    };
+    EditConstrData data;
+    data.macroName = "Gusset";
+    ASSERT_TRUE(StartDlgEditConstraints(data));
+    DlgEditMacro* editor = tabix::editorSlot().get();
+    ASSERT_NE(editor, nullptr);
+    EndsTheEditorWhenDestroyed owned;
+    ASSERT_TRUE(owned.create(editor, 0, "Owned", {10, 10, 100, 60}, ui::style::caption));
+    ASSERT_EQ(owned.owner(), editor);
+    cad::clearTranscript();
+    EndDlgEditConstraints();
+    EXPECT_EQ(cad::printedText(), "Erase window failed\n");
+    EXPECT_FALSE(owned.isLive());
+    EXPECT_EQ(tabix::editorSlot(), nullptr);
+    // Nothing is left for a second end to report.
+    cad::clearTranscript();
+    EndDlgEditConstraints();
+    EXPECT_EQ(cad::printedText(), "");
 }
 
 }  // namespace

@@ -270,10 +270,17 @@ TEST_F(MacroFiles, SelectingOtherMacrosTakesOnlyMacrosOfTheDrawing) {
     const AcDbObjectId beam = cad::drawing().create("profile");
     MacroData m;
     m.objectIds.append(instance);
+    cad::clearTranscript();
     {
         Answers answers({"#" + std::to_string(other.asOldId()), std::to_string(beam.asOldId()), "#999", "done"});
         ASSERT_TRUE(SelectOtherMacros(m));
     }
+    // Each pick that is no macro of the drawing is told and passed over.
+    const std::string ask = "Select macros (done to end): ";
+    const std::string beamNumber = std::to_string(beam.asOldId());
+    EXPECT_EQ(cad::printedText(), ask + "#" + std::to_string(other.asOldId()) + "\n" +  //
+                                      ask + beamNumber + "\n*Not a macro* " + beamNumber + "\n" +
+                                      ask + "#999\n*Not a macro* #999\n" + ask + "done\n");
     EXPECT_EQ(m.objectIds, (AcArray<AcDbObjectId>{other}));
     EXPECT_EQ(m.instanceKeys, (Kry_StringArray{Kry_String("#" + std::to_string(other.asOldId()))}));
     EXPECT_EQ(journalLines().back(), "select macros #" + std::to_string(other.asOldId()));
