@@ -40,27 +40,38 @@ TEST(AcadParameters, AreTheFixedTextsForPlainFolders) {
 }
 
 TEST(AcadParameters, FoldersWithQuotesAndBackslashesCannotAddOrDropSwitches) {
+    // Each case: the two folders, and the search path and loader file the
+    // host must receive as single arguments.
     const struct {
         const char* acad;
         const char* launcher;
+        const char* searchPath;
+        const char* loader;
     } cases[] = {
-        {"C:\\cad\" /ld \"evil.arx\\", "Z:\\suite\\"},
-        {"C:\\cad\\\"\\", "Z:\\my suite\\\"\\"},
-        {"C:\\cad\\", "Z:\\a\" /nologo \"b\\"},
-        {"C:\\\"\"\\", "Z:\\\\\"\\"},
+        {"C:\\cad\" /ld \"evil.arx\\", "Z:\\suite\\",
+         "C:\\cad\" /ld \"evil.arx\\support;C:\\cad\" /ld \"evil.arx\\express;C:\\cad\" /ld \"evil.arx\\fonts;"
+         "C:\\cad\" /ld \"evil.arx\\help;Z:\\suite\\;Z:\\suite\\icons",
+         "Z:\\suite\\KryLoader.arx"},
+        {"C:\\cad\\\"\\", "Z:\\my suite\\\"\\",
+         "C:\\cad\\\"\\support;C:\\cad\\\"\\express;C:\\cad\\\"\\fonts;C:\\cad\\\"\\help;"
+         "Z:\\my suite\\\"\\;Z:\\my suite\\\"\\icons",
+         "Z:\\my suite\\\"\\KryLoader.arx"},
+        {"C:\\cad\\", "Z:\\a\" /nologo \"b\\",
+         "C:\\cad\\support;C:\\cad\\express;C:\\cad\\fonts;C:\\cad\\help;Z:\\a\" /nologo \"b\\;"
+         "Z:\\a\" /nologo \"b\\icons",
+         "Z:\\a\" /nologo \"b\\KryLoader.arx"},
+        {"C:\\\"\"\\", "Z:\\\\\"\\",
+         "C:\\\"\"\\support;C:\\\"\"\\express;C:\\\"\"\\fonts;C:\\\"\"\\help;Z:\\\\\"\\;Z:\\\\\"\\icons",
+         "Z:\\\\\"\\KryLoader.arx"},
     };
     for (const auto& c : cases) {
-        const std::string a = c.acad;
-        const std::string l = c.launcher;
-        const std::string searchPath =
-            a + "support;" + a + "express;" + a + "fonts;" + a + "help;" + l + ";" + l + "icons";
         for (os::DoubledQuote rule : {os::DoubledQuote::StaysQuoted, os::DoubledQuote::EndsQuote}) {
-            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(0, a, l), rule),
-                      (Args{"/s", searchPath, "/nologo"}))
-                << a << " | " << l;
-            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(2, a, l), rule),
-                      (Args{"/ld", l + "KryLoader.arx", "/nologo"}))
-                << a << " | " << l;
+            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(0, c.acad, c.launcher), rule),
+                      (Args{"/s", c.searchPath, "/nologo"}))
+                << c.acad << " | " << c.launcher;
+            EXPECT_EQ(os::splitCommandLine(launcher::AcadParameters(2, c.acad, c.launcher), rule),
+                      (Args{"/ld", c.loader, "/nologo"}))
+                << c.acad << " | " << c.launcher;
         }
     }
 }

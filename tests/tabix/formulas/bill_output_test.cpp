@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/cad/command_line.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -24,26 +25,27 @@ std::vector<std::pair<std::string, std::uintmax_t>> listing(const fs::path& fold
 }
 
 TEST(TabixBillOutput, ACompleteFeedWritesNothingAndEndsWithInvalidInput) {
-    const fs::path folder = fs::temp_directory_path() / ("bill_output_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const fs::path folder = test_support::makeTempFolder("bill_output");
+    ASSERT_FALSE(folder.empty());
     const fs::path cwd = fs::current_path();
     fs::current_path(folder);
     cad::clearTranscript();
 
     VhTabixBillOutput out;
     out.init(Kry_String("Bill of material"));
-    EXPECT_EQ(out.init("Bill of material", Kry_StringArray{"Pos", "Name"}, AcArray<int>{1, 2}, AcArray<int>{3}),
-              Acad::eOk);
+    // The statuses as numbers: eOk is 0, eInvalidInput 3.
+    EXPECT_EQ(int(out.init("Bill of material", Kry_StringArray{"Pos", "Name"}, AcArray<int>{1, 2}, AcArray<int>{3})),
+              0);
     // The core library drives it through its base class.
     Kry_ListOutputCallback& feed = out;
-    EXPECT_EQ(feed.onStartFeed(), Acad::eOk);
-    EXPECT_EQ(feed.onNewPage(), Acad::eOk);
+    EXPECT_EQ(int(feed.onStartFeed()), 0);
+    EXPECT_EQ(int(feed.onNewPage()), 0);
     feed.onAddRow(Kry_StringArray{"1", "HEA 200", "6000"});
     feed.onAddRow(Kry_StringArray{"2", "IPE 300", "4500"});
     feed.onAddSubTotals(Kry_StringArray{"Length"}, AcArray<double>{10500.0}, false, 1);
     feed.onAddSeperation(1);
     feed.onAddRow(Kry_StringArray{"3", "PL 10", "200"});
-    EXPECT_EQ(feed.onEndFeed(), Acad::eInvalidInput);
+    EXPECT_EQ(int(feed.onEndFeed()), 3);
 
     fs::current_path(cwd);
     EXPECT_TRUE(listing(folder).empty());
@@ -77,7 +79,7 @@ TEST(TabixBillOutput, CopyAndAssignmentCarryEveryField) {
     check(assigned);
     // Through the base, as the core library deletes it.
     std::unique_ptr<Kry_ListOutputCallback> owned = std::make_unique<VhTabixBillOutput>(a);
-    EXPECT_EQ(owned->onEndFeed(), Acad::eInvalidInput);
+    EXPECT_EQ(int(owned->onEndFeed()), 3);
 }
 
 }  // namespace

@@ -294,7 +294,12 @@ TEST_F(MacroDialogTest, SelectorsShowTheListsAndAGroupChangeRebuildsForItsInstan
     EXPECT_EQ(groups.itemText(1), "End plates only");
     EXPECT_EQ(groups.curSel(), 0);
     EXPECT_EQ(instances.count(), 1);
-    DlgMacroPage* oldPage = dlg.page(0);
+    // Before the change the page shows the first instance's length, not the
+    // one the group's instance has.
+    const int lengthId = dlg.macro.tabs[0].cells[0].ctrlId;
+    ASSERT_NE(dlg.page(0)->item(lengthId), nullptr);
+    const std::string lengthBefore = dlg.page(0)->item(lengthId)->text();
+    ASSERT_NE(lengthBefore, "420.00");
     clearJournal();
     ASSERT_TRUE(driver.choose(groups, 1));
     EXPECT_EQ(dlg.macro.groupIndex, 1);
@@ -307,8 +312,9 @@ TEST_F(MacroDialogTest, SelectorsShowTheListsAndAGroupChangeRebuildsForItsInstan
     EXPECT_EQ(instances.itemText(0), dlg.macro.instanceNames[0].str());
     EXPECT_EQ(dlg.macro.tabs[0].cells[0].value, "420.00");
     EXPECT_EQ(control<ui::TabControl>(dlg, DlgMacro::kTabs).count(), 3);
-    EXPECT_NE(dlg.page(0), nullptr);
-    (void)oldPage;
+    ASSERT_NE(dlg.page(0), nullptr);
+    ASSERT_NE(dlg.page(0)->item(lengthId), nullptr);
+    EXPECT_EQ(dlg.page(0)->item(lengthId)->text(), "420.00") << "the page was not rebuilt with the new values";
     EXPECT_EQ(dlg.sizeKey(), "DLG_MACRO_EDITVARS_" + dlg.macro.instanceKeys[0]);
     dlg.destroy();
 }
