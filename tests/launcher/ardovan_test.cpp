@@ -10,6 +10,8 @@
 
 #include "os/commandline.h"
 #include "platform/files/files.h"
+#include "tests/support/started_programs.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -244,9 +246,8 @@ void writeStandIn(const fs::path& path) {
 class Installation {
 public:
     explicit Installation(const Layout& layout) {
-        char pattern[] = "/tmp/ardovan_XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        root_ = pattern;
+        root_ = test_support::makeTempFolder("ardovan", "/tmp");
+        if (root_.empty()) ADD_FAILURE() << "mkdtemp failed";
         suite_ = root_ / layout.suiteName;
         cad_ = root_ / layout.cadName;
         fs::create_directories(suite_);
@@ -402,13 +403,9 @@ RunResult runProgram(const fs::path& program, const fs::path& workFolder, const 
     return result;
 }
 
-// The record of a stand-in once it appears (it runs on its own after the
-// launcher ended), or none after `wait`.
-std::optional<std::string> standInRecord(const fs::path& standIn, std::chrono::milliseconds wait) {
+// The record of a stand-in, or none when it did not run.
+std::optional<std::string> standInRecord(const fs::path& standIn) {
     const fs::path record = standIn.string() + ".args";
-    const auto until = std::chrono::steady_clock::now() + wait;
-    while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!fs::exists(record)) return std::nullopt;
     return readText(record);
 }
@@ -437,17 +434,18 @@ TEST_P(LauncherTable, RealProgram) {
     Installation install(row.layout);
     installLauncher(install);
     const fs::path work = install.root() / "work";
+    test_support::StartedPrograms started;
+    ASSERT_TRUE(started.ok());
     const RunResult run = runProgram(install.suite() / "Ardovan", work, {"ARDOVAN_SPLASH_MS=50"});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.standardError, headlessMessages(row.expect.messages));
 
-    // The launcher has ended; a started stand-in is already running. Waiting
-    // for the programs that should not start cannot fail a correct launcher.
-    const auto expectWait = std::chrono::seconds(20);
-    const auto absentWait = std::chrono::milliseconds(300);
-    const auto acad = standInRecord(install.cad() / "acad.exe", row.expect.acad ? expectWait : absentWait);
-    const auto morwick = standInRecord(install.suite() / "Morwick.exe", row.expect.morwick ? expectWait : absentWait);
+    // Once the launcher and every program it started have ended, the records
+    // show exactly which programs ran.
+    ASSERT_TRUE(started.waitForAll()) << "a program the launcher started did not end";
+    const auto acad = standInRecord(install.cad() / "acad.exe");
+    const auto morwick = standInRecord(install.suite() / "Morwick.exe");
     if (row.expect.acad) {
         // Started without a working folder of its own: it runs where the
         // launcher was started from.
@@ -462,16 +460,20 @@ TEST_P(LauncherTable, RealProgram) {
 INSTANTIATE_TEST_SUITE_P(Installations, LauncherTable, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& row) { return row.param.name; });
 
-// Without the test setting the splash stays for its ten seconds.
-TEST(RealProgram, EndsTenSecondsAfterItStarted) {
+// Without the test setting the splash stays for its ten seconds: the program
+// cannot end sooner (the splash's own timing on the virtual clock is
+// checked in-process, beside the splash window's other tests).
+TEST(RealProgram, EndsNoSoonerThanTenSecondsAfterItStarted) {
     Installation install({kSuite, {}, kConfig});
     installLauncher(install);
+    test_support::StartedPrograms started;
+    ASSERT_TRUE(started.ok());
     const RunResult run = runProgram(install.suite() / "Ardovan", install.root() / "work", {});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
     EXPECT_GE(run.took, std::chrono::milliseconds(10000));
-    EXPECT_LT(run.took, std::chrono::milliseconds(20000));
-    EXPECT_TRUE(standInRecord(install.cad() / "acad.exe", std::chrono::seconds(20)).has_value());
+    ASSERT_TRUE(started.waitForAll());
+    EXPECT_TRUE(standInRecord(install.cad() / "acad.exe").has_value());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // fonts and colours as rendered, the timer, the keys and the message boxes.
 #include "launcher/splash_dialog.h"
 
+#include "launcher/launcher_app.h"
 #include "launcher/startup.h"
 #include "platform/files/files.h"
 #include "temp_folder.h"
+#include "tests/support/started_programs.h"
 
 #include "ui/controls.h"
 #include "ui/paint.h"
@@ -13,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <string>
 
 namespace {
 
@@ -30,18 +32,16 @@ public:
         std::filesystem::permissions(cad.native() / "acad.exe", std::filesystem::perms::owner_all);
         suite.write("kryv6.cfg", replaced(config));
     }
-    ~SplashInstall() {
-        // Let a started host finish before its folder goes.
-        for (int i = 0; hostExpected && i < 200 && !std::filesystem::exists(cad.native() / "acad.exe.ran"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // A started program finishes before its folder goes.
+    ~SplashInstall() { started.waitForAll(); }
     std::string replaced(std::string text) const {
         const std::string token = "${CAD}";
         for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token))
             text.replace(at, token.size(), cad.system());
         return text;
     }
-    bool hostExpected = true;
+    // First, so that every program the splash starts inherits it.
+    test_support::StartedPrograms started;
     TempFolder suite{"splash_suite"};
     TempFolder cad{"splash_cad"};
 };
@@ -164,9 +164,8 @@ TEST_F(SplashTest, OkAndCancelKeysEndItEarly) {
 TEST_F(SplashTest, MessageBoxesAreOwnedBySplashWithExclamationAndOk) {
     // No loader file and no kryv6.cfg: both boxes, in this order.
     SplashInstall install("");
-    install.hostExpected = false;
     std::filesystem::remove(install.suite.native() / "kryv6.cfg");
-    install.suite.write("Morwick.exe", "#!/bin/sh\n");
+    install.suite.write("Morwick.exe", "#!/bin/sh\ntouch \"$0.ran\"\n");
     std::filesystem::permissions(install.suite.native() / "Morwick.exe", std::filesystem::perms::owner_all);
     launcher::SplashDialog splash(launcher::kSplashMilliseconds, install.suite.system());
     std::vector<std::string> captions;
@@ -186,9 +185,39 @@ TEST_F(SplashTest, MessageBoxesAreOwnedBySplashWithExclamationAndOk) {
     });
     EXPECT_EQ(splash.doModal(), ui::id::ok);
     EXPECT_EQ(captions, (std::vector<std::string>{"Varnhold Startup", "Varnhold Settings"}));
-    // The host was not started; let the settings stand-in go.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once every program started has ended: the settings program ran, the
+    // host did not.
+    ASSERT_TRUE(install.started.waitForAll());
+    EXPECT_TRUE(std::filesystem::exists(install.suite.native() / "Morwick.exe.ran"));
     EXPECT_FALSE(std::filesystem::exists(install.cad.native() / "acad.exe.ran"));
+}
+
+// The program's own splash, without the test setting: timer 1 ends it after
+// exactly ten seconds of the desktop's clock, and the program answers 0.
+TEST_F(SplashTest, TheProgramsSplashEndsAfterTenSecondsOfTheClock) {
+    const char* setting = std::getenv("ARDOVAN_SPLASH_MS");
+    const std::string saved = setting ? setting : "";
+    ::unsetenv("ARDOVAN_SPLASH_MS");
+    EXPECT_EQ(launcher::LauncherApp::splashMilliseconds(), 10000u);
+    // The launcher folder is the test program's own: what the start-up says
+    // about it is answered, whatever it is.
+    driver.onMessageBox(launcher::kProgramFilesMissingCaption, [](const ui::MessageBoxRequest&) { return ui::id::ok; });
+    driver.onMessageBox(launcher::kBadSettingsCaption, [](const ui::MessageBoxRequest&) { return ui::id::ok; });
+    bool seen = false;
+    driver.onDialog(launcher::kSplashDialogId, [&](ui::Window& window) {
+        seen = true;
+        auto* splash = dynamic_cast<launcher::SplashDialog*>(&window);
+        ASSERT_NE(splash, nullptr);
+        driver.advanceClock(9999);
+        EXPECT_FALSE(splash->hasEnded());
+        driver.advanceClock(1);
+        EXPECT_TRUE(splash->hasEnded());
+    });
+    test_support::StartedPrograms started;
+    EXPECT_EQ(launcher::LauncherApp().run(), 0);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(started.waitForAll());
+    if (setting) ::setenv("ARDOVAN_SPLASH_MS", saved.c_str(), 1);
 }
 
 }  // namespace
