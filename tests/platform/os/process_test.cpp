@@ -1,8 +1,12 @@
 #include "os/process.h"
+#include "tests/support/started_programs.h"
+#include "tests/support/temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <csignal>
 #include <pthread.h>
 #include <filesystem>
@@ -24,9 +28,8 @@ namespace fs = std::filesystem;
 class DetachedStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/os_process_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = test_support::makeTempFolder("os_process", "/tmp");
+        ASSERT_FALSE(folder_.empty());
         recorder_ = (folder_ / "recorder").string();
         writeScript(recorder_,
                     "#!/bin/sh\n"
@@ -112,12 +115,29 @@ TEST_F(DetachedStart, ProgramStartsWithNoSignalBlocked) {
     EXPECT_EQ(line(record(recorder_), "blocked"), "0000000000000000");
 }
 
+// The program waits at a gate (a named pipe) that the test opens only after
+// the start has returned: a start that waited for the program would never
+// return. The test then lets it go and waits for its end.
 TEST_F(DetachedStart, ReturnsWithoutWaitingForTheProgram) {
-    const std::string sleeper = (folder_ / "sleeper").string();
-    writeScript(sleeper, "#!/bin/sh\nsleep 5\n");
-    const auto begin = std::chrono::steady_clock::now();
-    ASSERT_TRUE(os::startDetached(sleeper, ""));
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+    const std::string waiter = (folder_ / "waiter").string();
+    ASSERT_EQ(::mkfifo((waiter + ".gate").c_str(), 0600), 0);
+    // Held open for reading and writing, the gate never blocks its opening
+    // by the program; the program's read waits for the line.
+    const int gate = ::open((waiter + ".gate").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(gate, 0);
+    writeScript(waiter, "#!/bin/sh\nread line < \"$0.gate\"\n: > \"$0.out\"\n");
+    test_support::StartedPrograms started;
+    auto start = std::async(std::launch::async, [&] { return os::startDetached(waiter, ""); });
+    // Only a start that hangs reaches the guard; then the gate opens so that
+    // the test can end.
+    const bool returned = start.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the start waited for the program";
+    EXPECT_FALSE(fs::exists(waiter + ".out")) << "the program is still at its gate";
+    ASSERT_EQ(::write(gate, "go\n", 3), 3);
+    EXPECT_TRUE(start.get());
+    EXPECT_TRUE(started.waitForAll());
+    EXPECT_TRUE(fs::exists(waiter + ".out")) << "the program went on once the gate opened";
+    ::close(gate);
 }
 
 // Programs that cannot start: each gives false, and the caller goes on.
