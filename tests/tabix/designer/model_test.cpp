@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <new>
+
+#include "tests/support/allocation_budget.h"
 
 #include "tabix/designer/designer_data.h"
 
@@ -348,7 +351,23 @@ TEST_F(Model, ACountAboveTheLimitRefusesTheFile) {
         Kry_DesignerControl kept;
         kept.contents = "Kept";
         data.append(kept);
-        EXPECT_EQ(data.readFromFile(root + "counted.txt", false), c.read);
+        if (c.read) {
+            EXPECT_TRUE(data.readFromFile(root + "counted.txt", false));
+        } else {
+            // Refused before anything is built for the count: a handful of
+            // small allocations, never one per counted control.
+            bool read = true, exceeded = false;
+            {
+                test_support::AllocationBudget budget(2000, 1u << 20);
+                try {
+                    read = data.readFromFile(root + "counted.txt", false);
+                } catch (const std::bad_alloc&) {
+                }
+                exceeded = budget.exceeded();
+            }
+            EXPECT_FALSE(exceeded) << "the read allocated more than 2000 times or more than 1 MiB at once";
+            EXPECT_FALSE(read);
+        }
         EXPECT_EQ(data.name.str(), c.read ? "counted" : "before");
         ASSERT_EQ(data.getNrControls(), c.controls);
         if (c.controls > 0) {
