@@ -14,6 +14,7 @@
 
 #include "platform/files/files.h"
 #include "spread/sheet.h"
+#include "tests/support/temp_drive.h"
 
 namespace spread {
 namespace {
@@ -23,9 +24,8 @@ namespace fs = std::filesystem;
 class SpreadFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("spread_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = test_support::makeTempFolder("spread_file");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
     // Grid files are named by system paths.

@@ -11,6 +11,7 @@
 
 #include "platform/files/files.h"
 #include "ui/bitmap.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -432,8 +433,8 @@ TEST(UiBitmap, RefusesHostileFiles) {
 TEST(UiBitmap, WritesTwentyFourBitFilesThatReadBack) {
     ui::Bitmap original;
     ASSERT_TRUE(ui::readBitmap(fixture("many8.bmp"), original));
-    auto folder = std::filesystem::temp_directory_path() / ("ui_bitmap_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test_support::makeTempFolder("ui_bitmap");
+    ASSERT_FALSE(folder.empty());
     std::string path = files::toSystem((folder / "copy.bmp").string());
     ASSERT_TRUE(ui::saveBitmapFile(original, path));
     std::ifstream in(folder / "copy.bmp", std::ios::binary);

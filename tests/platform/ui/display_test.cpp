@@ -25,6 +25,7 @@
 
 #include "ui/bitmap.h"
 #include "ui/paint.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ struct Started {
 // Starts an X server of 1280 x 1024 pixels and a folder for the run; the
 // display number, or empty when the server did not start.
 std::string startServer(const std::string& xvfb, Started& s, const std::string& name) {
-    s.folder = fs::temp_directory_path() / ("ui_display_" + name + "_" + std::to_string(::getpid()));
-    fs::create_directories(s.folder);
+    s.folder = test_support::makeTempFolder("ui_display_" + name);
+    if (s.folder.empty()) return {};
     // The server picks a free display number and writes it to the pipe.
     int fds[2];
     if (::pipe(fds) != 0) return {};

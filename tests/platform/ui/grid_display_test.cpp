@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "display_harness.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST(UiGridDisplay, TheWheelScrollsTheGridAndATypedCharacterStartsAnEditThatEsca
     std::string gallery = std::string(ARDOVAN_BINARY_DIR) + "/platform/ui/gallery/ui-gallery";
     ASSERT_EQ(::access(gallery.c_str(), X_OK), 0) << gallery << " was not built";
 
-    fs::path folder = fs::temp_directory_path() / ("ui_grid_display_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    fs::path folder = test_support::makeTempFolder("ui_grid_display");
+    ASSERT_FALSE(folder.empty());
     struct Cleanup {
         fs::path folder;
         pid_t gallery = -1;

@@ -8,6 +8,7 @@
 
 #include "platform/files/files.h"
 #include "ui/testing/driver.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -195,8 +196,8 @@ TEST(UiModal, HeadlessModalRunWaitsForItsTimersOnly) {
 class UiFileDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("ui_file_dialog_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = test_support::makeTempFolder("ui_file_dialog");
+        ASSERT_FALSE(folder.empty());
         std::ofstream(folder / "report.txt") << "old";
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

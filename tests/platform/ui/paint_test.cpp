@@ -9,6 +9,7 @@
 #include "platform/files/files.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ TEST(UiPaint, DialogRendersToAPngThatReadsBack) {
     Driver driver;
     ui::Dialog d(600);
     ASSERT_TRUE(d.createModeless());
-    auto folder = std::filesystem::temp_directory_path() / ("ui_paint_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = test_support::makeTempFolder("ui_paint");
+    ASSERT_FALSE(folder.empty());
     std::string path = files::toSystem((folder / "pictures.png").string());
     ASSERT_TRUE(ui::saveWindowPng(d, path));
     std::ifstream in(folder / "pictures.png", std::ios::binary);

@@ -12,6 +12,7 @@
 #include "ui/desktop.h"
 #include "ui/testing/driver.h"
 #include "ui/windowed_dialogs.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ TEST(UiPopup, AWindowedMessageBoxIsAModalWindowAnsweredByItsButtons) {
 TEST(UiPopup, AWindowedFileDialogListsFoldersAndFilteredFilesAndChoosesOne) {
     Driver driver;
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("ui_filedlg_" + std::to_string(::getpid()));
+    fs::path folder = test_support::makeTempFolder("ui_filedlg");
+    ASSERT_FALSE(folder.empty());
     fs::create_directories(folder / "sub");
     for (const char* name : {"notes.txt", "data.bin", "sub/inner.txt"}) std::ofstream(folder / name) << "x";
     ui::FileDialogRequest request;

@@ -15,6 +15,7 @@
 #include "tabix/grid/tabix_eval.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ struct TableSpec {
 class FormulasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("formulas_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root_);
+        root_ = test_support::makeTempFolder("formulas");
+        ASSERT_FALSE(root_.empty());
         files::setDriveRoot(root_.string());
         files::createFolder("c:\\tables\\");
         fromtable::tableCache().clear();

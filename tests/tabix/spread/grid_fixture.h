@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/testing/driver.h"
+#include "tests/support/temp_drive.h"
 
 namespace gridtest {
 
@@ -41,12 +42,8 @@ public:
 class ConfigFolder {
 public:
     ConfigFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("kry_spread_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        path_ = test_support::makeTempFolder("kry_spread");
+        if (path_.empty()) ADD_FAILURE() << "mkdtemp failed";
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadOld_ = old != nullptr;
         if (old) old_ = old;
