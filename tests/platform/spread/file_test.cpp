@@ -1,11 +1,6 @@
 // Grid files: round trips of every cell feature, and refusal of damaged files.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/inotify.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +9,7 @@
 
 #include "platform/files/files.h"
 #include "spread/sheet.h"
+#include "tests/support/failing_write.h"
 #include "tests/support/temp_drive.h"
 
 namespace spread {
@@ -258,30 +254,6 @@ TEST_F(SpreadFile, SaveReplacesTheFileAndLeavesOtherFilesAlone) {
     EXPECT_EQ(namesIn(dir), (std::set<std::string>{"a.grid", "a.grid.tmp"}));
 }
 
-// While it lives, files of this process may grow to `bytes` at most: a write
-// past that fails with EFBIG (root included), and the signal that would end
-// the process is ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        handler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, handler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    sighandler_t handler_ = SIG_DFL;
-    bool ok_ = false;
-};
-
 // The disk "fills up" in the middle of the save, after its temporary file
 // was made (the folder's events show it created and removed): the old file
 // keeps its content and no temporary file is left.
@@ -295,28 +267,12 @@ TEST_F(SpreadFile, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile) {
     Sheet s = richGrid();
     ASSERT_GT(s.saveToText().size(), 200u);
 
-    int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(events, 0);
-    ASSERT_GE(::inotify_add_watch(events, dir.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO), 0);
-    {
-        FileSizeLimit limit(100);
-        ASSERT_TRUE(limit.ok());
-        EXPECT_FALSE(s.saveToFile(path("a.grid")));
-    }
-    std::set<std::string> created, deleted;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t n; (n = ::read(events, buffer, sizeof buffer)) > 0;)
-        for (char* at = buffer; at < buffer + n;) {
-            auto* e = reinterpret_cast<inotify_event*>(at);
-            std::string name = e->len ? std::string(e->name) : std::string();
-            if (e->mask & (IN_CREATE | IN_MOVED_TO)) created.insert(name);
-            if (e->mask & IN_DELETE) deleted.insert(name);
-            at += sizeof(inotify_event) + e->len;
-        }
-    ::close(events);
-    ASSERT_EQ(created.size(), 1u) << "the save made one temporary file";
-    EXPECT_NE(*created.begin(), "a.grid");
-    EXPECT_EQ(deleted, created) << "and removed it";
+    const auto run = test_support::writeUnderSizeLimit(dir, 100, [&] { return s.saveToFile(path("a.grid")); });
+    ASSERT_TRUE(run.setUp);
+    EXPECT_FALSE(run.result);
+    ASSERT_EQ(run.created.size(), 1u) << "the save made one temporary file";
+    EXPECT_NE(*run.created.begin(), "a.grid");
+    EXPECT_EQ(run.removed, run.created) << "and removed it";
 
     EXPECT_EQ(contentOf(dir / "a.grid"), before);
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"a.grid"});
