@@ -14,7 +14,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,11 +51,11 @@ protected:
         ::chmod(path.c_str(), 0755);
     }
 
-    // Waits for the recording to appear (the program runs on its own).
+    // The recording, once every program started has ended (they run on
+    // their own).
     std::string record(const std::string& program) {
         const std::string out = program + ".out";
-        for (int i = 0; i < 500 && !fs::exists(out); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(started_.waitForAll()) << "a started program did not end";
         std::ifstream in(out);
         std::stringstream text;
         text << in.rdbuf();
@@ -72,6 +71,8 @@ protected:
 
     fs::path folder_;
     std::string recorder_;
+    // Every program the test starts inherits it.
+    test_support::StartedPrograms started_;
 };
 
 TEST_F(DetachedStart, ProgramReceivesTheSplitArgumentsExactly) {
@@ -126,7 +127,6 @@ TEST_F(DetachedStart, ReturnsWithoutWaitingForTheProgram) {
     const int gate = ::open((waiter + ".gate").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(gate, 0);
     writeScript(waiter, "#!/bin/sh\nread line < \"$0.gate\"\n: > \"$0.out\"\n");
-    test_support::StartedPrograms started;
     auto start = std::async(std::launch::async, [&] { return os::startDetached(waiter, ""); });
     // Only a start that hangs reaches the guard; then the gate opens so that
     // the test can end.
@@ -135,7 +135,7 @@ TEST_F(DetachedStart, ReturnsWithoutWaitingForTheProgram) {
     EXPECT_FALSE(fs::exists(waiter + ".out")) << "the program is still at its gate";
     ASSERT_EQ(::write(gate, "go\n", 3), 3);
     EXPECT_TRUE(start.get());
-    EXPECT_TRUE(started.waitForAll());
+    EXPECT_TRUE(started_.waitForAll());
     EXPECT_TRUE(fs::exists(waiter + ".out")) << "the program went on once the gate opened";
     ::close(gate);
 }
@@ -160,6 +160,7 @@ TEST_F(DetachedStart, ReportsProgramsThatCannotStart) {
         {"zero byte in the name", recorder_ + std::string("\0x", 2), {}},
     };
     for (const auto& c : cases) EXPECT_FALSE(os::startDetached(c.executable, c.arguments)) << c.what;
+    ASSERT_TRUE(started_.waitForAll());
     EXPECT_FALSE(fs::exists(recorder_ + ".out")) << "the recorder must not have been started";
 }
 
