@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/files/files.h"
+#include "tests/support/temp_drive.h"
 #include "spread/sheet.h"
 #include "tabix/grid/dlg_formulas.h"
 #include "tabix/grid/fromtable.h"
@@ -30,8 +32,8 @@ std::string key(int row) {
 // The drive with the table and the calling sheet, made once per run.
 struct Files {
     Files() {
-        root = fs::temp_directory_path() / ("formulas_bench_" + std::to_string(::getpid()));
-        fs::create_directories(root);
+        root = test_support::makeTempFolder("formulas_bench");
+        if (root.empty()) std::abort();
         files::setDriveRoot(root.string());
         files::createFolder("c:\\bench\\");
         spread::Sheet table;
