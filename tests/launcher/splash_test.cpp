@@ -198,6 +198,8 @@ TEST_F(SplashTest, TheProgramsSplashEndsAfterTenSecondsOfTheClock) {
     const char* setting = std::getenv("ARDOVAN_SPLASH_MS");
     const std::string saved = setting ? setting : "";
     ::unsetenv("ARDOVAN_SPLASH_MS");
+    // The test's own driver answers the windows, never a display.
+    ::setenv("ARDOVAN_HEADLESS", "1", 1);
     EXPECT_EQ(launcher::LauncherApp::splashMilliseconds(), 10000u);
     // The launcher folder is the test program's own: what the start-up says
     // about it is answered, whatever it is.
