@@ -32,6 +32,19 @@ constexpr int kFirst = DlgMacroPage::kFirstTemplateId;
 
 class SubDialogs : public PagesFolder {
 protected:
+    // Clicks the page's control `buttonId` and runs `steps` in the modal
+    // dialog `templateId` it opens; fails when the dialog did not open.
+    void runFromPage(int buttonId, int templateId, const std::function<void(ui::Window&)>& steps) {
+        bool opened = false;
+        driver.onDialog(templateId, [&](ui::Window& w) {
+            opened = true;
+            steps(w);
+        });
+        auto* button = control<ui::Button>(buttonId);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(driver.click(*button));
+        ASSERT_TRUE(opened);
+    }
     template <class T>
     static T* in(ui::Window& w, int id) {
         return Driver::findAs<T>(w, id);
@@ -114,17 +127,7 @@ protected:
         t.templateFile = putTemplate("Pattern", {{6, 0.1, 0.1, 0.3, 0.2, "Rows", ""}});
         openHost({t});
     }
-    void runDialog(const std::function<void(ui::Window&)>& steps) {
-        bool opened = false;
-        driver.onDialog(DlgMacroPattern::kTemplateId, [&](ui::Window& w) {
-            opened = true;
-            steps(w);
-        });
-        auto* button = control<ui::Button>(kFirst);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(driver.click(*button));
-        ASSERT_TRUE(opened);
-    }
+    void runDialog(const std::function<void(ui::Window&)>& steps) { runFromPage(kFirst, DlgMacroPattern::kTemplateId, steps); }
 };
 
 TEST_F(PatternDialog, EachChangeReachesTheDrawingAtOnceAndEscapeKeepsIt) {
@@ -242,17 +245,7 @@ MacroTabData boltTab() {
 
 class BoltAdvancedDialog : public SubDialogs {
 protected:
-    void runDialog(const std::function<void(ui::Window&)>& steps) {
-        bool opened = false;
-        driver.onDialog(DlgMacroBoltAdvanced::kTemplateId, [&](ui::Window& w) {
-            opened = true;
-            steps(w);
-        });
-        auto* button = control<ui::Button>(DlgMacroPatternPage::kAdvanced);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(driver.click(*button));
-        ASSERT_TRUE(opened);
-    }
+    void runDialog(const std::function<void(ui::Window&)>& steps) { runFromPage(DlgMacroPatternPage::kAdvanced, DlgMacroBoltAdvanced::kTemplateId, steps); }
 };
 
 TEST_F(BoltAdvancedDialog, LoadsTheBoltAndAppliesEveryClick) {
@@ -435,17 +428,7 @@ protected:
         cad::drawing().setProperty(instance, "Ribs.Length", "300");
         cad::drawing().setProperty(instance, "Ribs.Weld", "a5");
     }
-    void runDialog(const std::function<void(ui::Window&)>& steps) {
-        bool opened = false;
-        driver.onDialog(DlgMacroArray::kTemplateId, [&](ui::Window& w) {
-            opened = true;
-            steps(w);
-        });
-        auto* button = control<ui::Button>(kFirst);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(driver.click(*button));
-        ASSERT_TRUE(opened);
-    }
+    void runDialog(const std::function<void(ui::Window&)>& steps) { runFromPage(kFirst, DlgMacroArray::kTemplateId, steps); }
 };
 
 TEST_F(ArrayDialog, KindsShowTheirGroupsAndAKindChangeKeepsTheEntries) {
