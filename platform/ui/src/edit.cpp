@@ -168,18 +168,7 @@ void Edit::setScrollX(int x) { scrollX_ = std::clamp(x, 0, std::max(0, textWidth
 // mouse until released.
 bool Edit::scrollBarPress(Point p) {
     syncBars();
-    for (ScrollBar* bar : {&vbar_, &hbar_}) {
-        if (!bar->rect().contains(p)) continue;
-        ScrollBar::Action a = bar->press(p);
-        barHeld_ = bar == &vbar_ ? 1 : 2;
-        if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
-            applyBarAction(a);
-            setTimer(ScrollBar::kRepeatTimerId, ScrollBar::kRepeatDelayMs);
-        }
-        desktop().setCapture(this);
-        return true;
-    }
-    return false;
+    return pressEitherBar(*this, vbar_, hbar_, barHeld_, p, [this](ScrollBar::Action a) { applyBarAction(a); });
 }
 
 void Edit::applyBarAction(ScrollBar::Action a) {
@@ -191,25 +180,11 @@ void Edit::applyBarAction(ScrollBar::Action a) {
 }
 
 void Edit::onTimer(int timerId) {
-    if (timerId != ScrollBar::kRepeatTimerId) return;
-    if (!barHeld_) {
-        killTimer(timerId);
-        return;
-    }
-    syncBars();
-    ScrollBar::Action a = (barHeld_ == 1 ? vbar_ : hbar_).repeatAction();
-    if (a != ScrollBar::Action::none) applyBarAction(a);
-    setTimer(timerId, ScrollBar::kRepeatMs);
+    if (timerId == ScrollBar::kRepeatTimerId) syncBars();
+    repeatHeldBar(*this, vbar_, hbar_, barHeld_, timerId, [this](ScrollBar::Action a) { applyBarAction(a); });
 }
 
-void Edit::releaseBars() {
-    if (!barHeld_) return;
-    killTimer(ScrollBar::kRepeatTimerId);
-    vbar_.release();
-    hbar_.release();
-    barHeld_ = 0;
-    if (desktop().capture() == this) desktop().releaseCapture();
-}
+void Edit::releaseBars() { releaseHeldBar(*this, vbar_, hbar_, barHeld_); }
 
 int64_t Edit::onMessage(const Message& m) {
     if (m.code != msg::mouseWheel || !isMultiLine()) return 0;

@@ -586,18 +586,7 @@ int ListBox::itemAt(Point client) const {
 // mouse until released.
 bool ListBox::scrollBarPress(Point p) {
     syncBars();
-    for (ScrollBar* bar : {&vbar_, &hbar_}) {
-        if (!bar->rect().contains(p)) continue;
-        ScrollBar::Action a = bar->press(p);
-        barHeld_ = bar == &vbar_ ? 1 : 2;
-        if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
-            applyBarAction(a);
-            setTimer(ScrollBar::kRepeatTimerId, ScrollBar::kRepeatDelayMs);
-        }
-        desktop().setCapture(this);
-        return true;
-    }
-    return false;
+    return pressEitherBar(*this, vbar_, hbar_, barHeld_, p, [this](ScrollBar::Action a) { applyBarAction(a); });
 }
 
 void ListBox::applyBarAction(ScrollBar::Action a) {
@@ -608,25 +597,11 @@ void ListBox::applyBarAction(ScrollBar::Action a) {
     vertical ? void(top_ = to) : setScrollX(to);
 }
 
-void ListBox::releaseBars() {
-    if (!barHeld_) return;
-    killTimer(ScrollBar::kRepeatTimerId);
-    vbar_.release();
-    hbar_.release();
-    barHeld_ = 0;
-    if (desktop().capture() == this) desktop().releaseCapture();
-}
+void ListBox::releaseBars() { releaseHeldBar(*this, vbar_, hbar_, barHeld_); }
 
 void ListBox::onTimer(int timerId) {
-    if (timerId != ScrollBar::kRepeatTimerId) return;
-    if (!barHeld_) {
-        killTimer(timerId);
-        return;
-    }
-    syncBars();
-    ScrollBar::Action a = (barHeld_ == 1 ? vbar_ : hbar_).repeatAction();
-    if (a != ScrollBar::Action::none) applyBarAction(a);
-    setTimer(timerId, ScrollBar::kRepeatMs);
+    if (timerId == ScrollBar::kRepeatTimerId) syncBars();
+    repeatHeldBar(*this, vbar_, hbar_, barHeld_, timerId, [this](ScrollBar::Action a) { applyBarAction(a); });
 }
 
 void ListBox::onSetFocus(Window*) { notifyParent(notify::listSetFocus); }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/desktop.h"
+#include "ui/window.h"
+
 namespace ui {
 
 void ScrollBar::setRange(int total, int page, int pos) {
@@ -102,6 +105,46 @@ int ScrollBar::stepped(Action action, int line, int page) const {
     default: break;
     }
     return std::clamp(to, 0, maxPos());
+}
+
+// --- Held bars ------------------------------------------------------------------
+
+bool pressEitherBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int& held, Point p,
+                    const BarAction& apply) {
+    for (ScrollBar* bar : {&vertical, &horizontal}) {
+        if (!bar->rect().contains(p)) continue;
+        ScrollBar::Action a = bar->press(p);
+        held = bar == &vertical ? 1 : 2;
+        if (a != ScrollBar::Action::thumb && a != ScrollBar::Action::none) {
+            apply(a);
+            owner.setTimer(ScrollBar::kRepeatTimerId, ScrollBar::kRepeatDelayMs);
+        }
+        desktop().setCapture(&owner);
+        return true;
+    }
+    return false;
+}
+
+bool repeatHeldBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int held, int timerId,
+                   const BarAction& apply) {
+    if (timerId != ScrollBar::kRepeatTimerId) return false;
+    if (!held) {
+        owner.killTimer(timerId);
+        return true;
+    }
+    ScrollBar::Action a = (held == 1 ? vertical : horizontal).repeatAction();
+    if (a != ScrollBar::Action::none) apply(a);
+    owner.setTimer(timerId, ScrollBar::kRepeatMs);
+    return true;
+}
+
+void releaseHeldBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int& held) {
+    if (!held) return;
+    owner.killTimer(ScrollBar::kRepeatTimerId);
+    vertical.release();
+    horizontal.release();
+    held = 0;
+    if (desktop().capture() == &owner) desktop().releaseCapture();
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/geometry.h"
 
@@ -91,6 +92,20 @@ private:
 // a light track and a raised thumb; greyed arrows when disabled or when
 // there is nothing to scroll.
 void paintScrollBar(DeviceContext& dc, const ScrollBar& bar, bool enabled);
+
+// A window's two bars held by the mouse, for controls that keep a vertical
+// and a horizontal bar: `held` is 0 (none), 1 (the vertical) or 2. A press
+// on either bar applies its action at once and starts the repeat timer (a
+// thumb press starts a drag instead) and takes the mouse capture; each tick
+// applies the held bar's repeat action; the release stops all of it.
+class Window;
+using BarAction = std::function<void(ScrollBar::Action)>;
+bool pressEitherBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int& held, Point p,
+                    const BarAction& apply);
+// For msg::timer: false for another timer id.
+bool repeatHeldBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int held, int timerId,
+                   const BarAction& apply);
+void releaseHeldBar(Window& owner, ScrollBar& vertical, ScrollBar& horizontal, int& held);
 // The grey square where a vertical and a horizontal bar meet.
 void paintScrollCorner(DeviceContext& dc, const Rect& corner);
 
