@@ -2,22 +2,17 @@
 
 #include "keldra/kry_files.h"
 #include "keldra/kry_properties.h"
+#include "keldra/kry_texts.h"
 #include "platform/files/files.h"
 
 #include <dlfcn.h>
 
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
+#include <array>
 
 Kry_Settings gSettings;
 MacroLangs gMacroLangs;
-
-// Generated from keldra/texts/*.txt (kry_texts_data.cpp).
-extern const char kDialogTexts[];
-extern const unsigned long kDialogTextsSize;
-extern const char kStringTexts[];
-extern const unsigned long kStringTextsSize;
 
 namespace {
 
@@ -36,38 +31,6 @@ Kry_String asFolder(std::string value) {
     return Kry_String(std::move(value));
 }
 
-// A text table: lines "N=text"; "#" starts a comment line; in the text "\n"
-// stands for a line break, "\t" for a tab and "\\" for a backslash.
-std::unordered_map<int, std::string> parseTable(std::string_view bytes) {
-    std::unordered_map<int, std::string> table;
-    Kry_StringArray lines;
-    linesFromText(bytes, lines);
-    for (const Kry_String& line : lines) {
-        const std::string& s = line.str();
-        if (s.empty() || s[0] == '#') continue;
-        size_t eq = s.find('=');
-        int number = 0;
-        if (eq == std::string::npos || !Kry_String(s.substr(0, eq)).toInt(number)) continue;
-        std::string text;
-        for (size_t i = eq + 1; i < s.size(); ++i) {
-            if (s[i] == '\\' && i + 1 < s.size()) {
-                char e = s[++i];
-                text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-            } else {
-                text += s[i];
-            }
-        }
-        table[number] = std::move(text);
-    }
-    return table;
-}
-
-Kry_String lookUpText(const std::unordered_map<int, std::string>& table, int number) {
-    auto found = table.find(number);
-    if (found != table.end()) return Kry_String(found->second);
-    return Kry_String("[text ") + Kry_String(number) + "]";
-}
-
 struct Language {
     const char* code;
     const char* name;
@@ -79,6 +42,37 @@ int languageIndex(const Kry_String& code) {
     for (int i = 0; i < 4; ++i)
         if (code.equal(kLanguages[i].code, false)) return i;
     return kEnglish;
+}
+
+// "worklanguage = " at the start of a line of "defset.dat" (without case)
+// gives the rest of the line; the last such line wins.
+Kry_String defsetWorkLanguage(const Kry_String& path) {
+    static const std::string kKey = "worklanguage = ";
+    const int keyLength = static_cast<int>(kKey.size());
+    Kry_StringArray lines;
+    Kry_String language;
+    if (!ObjectExportReadFile(path, lines)) return language;
+    for (const Kry_String& line : lines)
+        if (line.length() >= keyLength && lower(line.left(keyLength).str()) == kKey) language = line.mid(keyLength);
+    return language;
+}
+
+// One table in the four languages, in the order of kLanguages.
+using TextTables = std::array<std::map<int, std::string>, 4>;
+
+TextTables loadTables(std::string_view table) {
+    TextTables tables;
+    for (int i = 0; i < 4; ++i) tables[i] = parseTextTable(textTableBytes(table, kLanguages[i].code));
+    return tables;
+}
+
+// The text in the current language, else in English, else "[text N]".
+Kry_String lookUpText(const TextTables& tables, int number) {
+    for (int language : {gMacroLangs.GetCurLanguageIndex(), kEnglish}) {
+        auto found = tables[language].find(number);
+        if (found != tables[language].end()) return Kry_String(found->second);
+    }
+    return Kry_String("[text ") + Kry_String(number) + "]";
 }
 
 }  // namespace
@@ -123,6 +117,7 @@ void Kry_Settings::load() const {
     mLibDir = asFolder(value("krylib").str());
     if (mLibDir.isEmpty()) mLibDir = mKryDir;
     mLanguage = value("worklanguage");
+    if (mLanguage.isEmpty()) mLanguage = defsetWorkLanguage(folder + "defset.dat");
     if (mLanguage.isEmpty()) mLanguage = "EN";
 }
 
@@ -170,13 +165,13 @@ void Kry_Settings::reload() {
 // --- Texts by number ------------------------------------------------------------
 
 Kry_String dialString(int number) {
-    static const auto table = parseTable(std::string_view(kDialogTexts, kDialogTextsSize));
-    return lookUpText(table, number);
+    static const TextTables tables = loadTables("dialog");
+    return lookUpText(tables, number);
 }
 
 Kry_String string(int number) {
-    static const auto table = parseTable(std::string_view(kStringTexts, kStringTextsSize));
-    return lookUpText(table, number);
+    static const TextTables tables = loadTables("strings");
+    return lookUpText(tables, number);
 }
 
 // --- MacroLangs -------------------------------------------------------------------

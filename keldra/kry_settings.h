@@ -17,7 +17,9 @@
 // "\r\n" end dropped); other lines are ignored and the last line of a key
 // wins. Keys read: "krylib" (library folder), "krydir" (installation
 // folder), "workLanguage" (two-letter code). Every line is kept, so value()
-// gives any key.
+// gives any key. Without a work language there, the last line of
+// "defset.dat" beside the file that starts with "worklanguage = " (without
+// case) gives it; else it is "EN".
 //
 // Folders are system paths that end in "\\": a value that is a native path
 // (starting with "/") is turned into one, and a missing final separator is
@@ -59,9 +61,10 @@ extern Kry_Settings gSettings;
 // The folder of the core library's module, as a system path ending in "\\".
 Kry_String keldraModuleFolder();
 
-// Texts by number, shipped with the core library (keldra/texts/). dialString
-// gives the texts of dialogs, string the other texts; a number without a
-// text gives "[text N]".
+// Texts by number in the work language, shipped with the core library
+// (keldra/texts/, kry_texts.h). dialString gives the texts of dialogs, string
+// the other texts; a number without a text in the work language gives the
+// English one, a number without any text "[text N]".
 Kry_String dialString(int number);
 Kry_String string(int number);
 

@@ -111,4 +111,40 @@ TEST_F(Settings, LanguagesAndTranslations) {
     EXPECT_EQ(gMacroLangs.GetString("", "Length"), "Length");
 }
 
+// The work language picks the texts by number: "workLanguage" of the
+// configuration, else "defset.dat" beside it, else English.
+TEST_F(Settings, WorkLanguageChoosesTheTexts) {
+    struct Case {
+        const char* config;
+        const char* defset;  // nullptr: no "defset.dat"
+        const char* language;
+        const char* cancel;
+        const char* plate;
+    };
+    const Case cases[] = {
+        {"workLanguage=DE\n", nullptr, "German", "Abbrechen", "Platte "},
+        {"WORKLANGUAGE=fr\n", nullptr, "French", "Annuler", "Platine "},
+        {"workLanguage=NL\n", "worklanguage = FR\n", "Dutch", "Annuleren", "Plaat "},  // defset.dat unread
+        {"krylib=C:\\lib\\\n", "a\nWorkLanguage = FR\nx\n", "French", "Annuler", "Platine "},
+        {"workLanguage=\n", "worklanguage = DE\nworklanguage = NL\n", "Dutch", "Annuleren", "Plaat "},  // last wins
+        {"", "worklanguage=DE\nworklanguage  = DE\n worklanguage = DE\n", "English", "Cancel", "Plate "},
+        {"", "worklanguage = XX\n", "English", "Cancel", "Plate "},  // unknown code
+        {"", nullptr, "English", "Cancel", "Plate "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + " / " + (c.defset ? c.defset : "no defset.dat"));
+        test_support::removeFolder(root + "/c/suite");
+        put("suite/kryv6.cfg", c.config);
+        if (c.defset) put("suite/defset.dat", c.defset);
+        gSettings.setConfigPath("C:\\suite\\kryv6.cfg");
+        EXPECT_EQ(gMacroLangs.GetCurLanguage(), c.language);
+        EXPECT_EQ(dialString(2), c.cancel);
+        EXPECT_EQ(string(10157), c.plate);
+    }
+    put("suite/kryv6.cfg", "workLanguage=DE\n");
+    gSettings.setConfigPath("C:\\suite\\kryv6.cfg");
+    EXPECT_EQ(dialString(1105), "Ausklinkung am Flansch");
+    EXPECT_EQ(dialString(999999), "[text 999999]");
+}
+
 }  // namespace
