@@ -23,6 +23,7 @@
 #include "ui/desktop.h"
 #include "ui/display.h"
 #include "ui/paint.h"
+#include "ui/text_fit.h"
 #include "ui/window.h"
 
 namespace cadhost {
@@ -270,6 +271,12 @@ public:
                     acutPrintf("Rendered %s to %s\n", describe(w).c_str(), file.c_str());
                 } else {
                     cad::failCommand("*Render failed* " + file);
+                    ok = false;
+                }
+                for (const ui::UnfitText& unfit : ui::textsThatDoNotFit(*w)) {
+                    cad::failCommand("*Text does not fit* " + describe(unfit.control) + " \"" +
+                                     unfit.text + "\" needs " + std::to_string(unfit.needed) + " of " +
+                                     std::to_string(unfit.available) + (unfit.height ? " pixels of height" : " pixels"));
                     ok = false;
                 }
             }

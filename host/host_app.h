@@ -16,7 +16,8 @@ namespace cadhost {
 //   TIMERS           whether a timer is still pending
 //   FOCUS            which window holds the keyboard focus
 //   WINDOWS          the top-level windows and whether they are shown
-//   RENDER <folder>  writes every shown dialog to <folder><caption>.png
+//   RENDER <folder>  writes every shown dialog to <folder><caption>.png and
+//                    fails when a text there does not fit its control
 //   ECHO <text>      prints the text
 //   LIST             the objects of the drawing
 //   ERASE            erases a picked object

@@ -354,18 +354,18 @@ void GetMergedDiameters(const MacroData& macro, const Kry_String& moduleName, Kr
 // ---------------------------------------------------------------------------
 
 namespace {
-// The offset list: a name per list position and the type stored for it.
-// The types 0 to 4 keep the numbers they had before the list grew.
+// The offset list: the text number of the name at each list position and
+// the type stored for it. The types 0 to 4 keep the numbers they had before
+// the list grew.
 struct OffsetEntry {
-    const char* name;
+    int text;  // string(n)
     int type;
 };
+constexpr int kCustomOffsetText = 10613;
 const std::vector<OffsetEntry>& offsetEntries() {
     static const std::vector<OffsetEntry> entries = {
-        {"Displaced", 5},    {"Centre of gravity", 6}, {"Shear centre", 7}, {"Centre", 0},
-        {"System line", 8},  {"Top", 1},               {"Bottom", 2},       {"Left", 3},
-        {"Right", 4},        {"Top left", 9},          {"Top right", 10},   {"Bottom left", 11},
-        {"Bottom right", 12},
+        {10600, 5}, {10601, 6}, {10602, 7}, {10603, 0},  {10604, 8},  {10605, 1},  {10606, 2},
+        {10607, 3}, {10608, 4}, {10609, 9}, {10610, 10}, {10611, 11}, {10612, 12},
     };
     return entries;
 }
@@ -373,8 +373,8 @@ const std::vector<OffsetEntry>& offsetEntries() {
 
 void getOffsetTypeStrings(bool withCustom, Kry_StringArray& names) {
     names.removeAll();
-    for (const auto& e : offsetEntries()) names.append(e.name);
-    if (withCustom) names.append("Custom");
+    for (const auto& e : offsetEntries()) names.append(string(e.text));
+    if (withCustom) names.append(string(kCustomOffsetText));
 }
 
 int getProfOffsetType(int position) {
