@@ -3,6 +3,8 @@
 // the script it is given.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/host/host_runner.h"
@@ -35,6 +37,38 @@ TEST(SampleInstallation, LauncherStartsTheHostWithTheSuiteLoaded) {
         << output;
     EXPECT_NE(output.find("Macro dialog 0 opened."), std::string::npos) << output;
     EXPECT_NE(output.find("Module KryLoader.arx unloaded."), std::string::npos) << output;
+}
+
+// The demo script in each work language: every dialog it shows is rendered
+// under the language's own title, and every label, button and check box text
+// fits its control there.
+TEST(SampleInstallation, DemoDialogsFitTheirTextsInEveryLanguage) {
+    struct Case {
+        const char* language;
+        const char* picture;  // the bolt pattern dialog, by its title
+    };
+    const Case cases[] = {
+        {"EN", "Bolt_pattern.png"}, {"NL", "Boutpatroon.png"}, {"FR", "Boulonnage.png"}, {"DE", "Schraubenbild.png"}};
+    std::string settings;
+    ASSERT_TRUE(files::readFile(files::toSystem(SAMPLE_INSTALLATION "/kryv6.cfg"), settings));
+    const size_t line = settings.find("workLanguage=");
+    ASSERT_NE(line, std::string::npos);
+    settings.erase(line, settings.find('\n', line) - line + 1);
+    settings += "krydir=" + files::toSystem(SAMPLE_INSTALLATION "/") + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        host_test::TempFolder folder;
+        folder.write("kryv6.cfg", settings + "workLanguage=" + c.language + "\n");
+        ::setenv("ARDOVAN_KRY_CFG", folder.native("kryv6.cfg").c_str(), 1);
+        const host_test::HostRun run = host_test::runHostProgram(
+            {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
+             files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
+            folder.native());
+        ::unsetenv("ARDOVAN_KRY_CFG");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("*Text does not fit*"), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.native("build/demo/") + c.picture)) << run.output;
+    }
 }
 
 }  // namespace
