@@ -20,6 +20,7 @@
 #include "platform/files/cp1252.h"
 #include "platform/files/files.h"
 #include "ui/clock.h"
+#include "ui/common_dialogs.h"
 #include "ui/desktop.h"
 #include "ui/display.h"
 #include "ui/paint.h"
@@ -58,17 +59,49 @@ protected:
 
 class ScriptInput : public cad::CommandInput {
 public:
-    explicit ScriptInput(std::vector<std::string> tokens) : tokens_(tokens.begin(), tokens.end()) {}
+    ScriptInput(std::vector<std::string> tokens, std::vector<int> lines)
+        : tokens_(tokens.begin(), tokens.end()), lines_(lines.begin(), lines.end()) {}
     bool nextToken(std::string_view, std::string& token) override {
         if (tokens_.empty()) return false;
         token = std::move(tokens_.front());
         tokens_.pop_front();
+        if (!lines_.empty()) {
+            line_ = lines_.front();
+            lines_.pop_front();
+        }
         return true;
     }
+    bool moreOnLine() const override { return !lines_.empty() && lines_.front() == line_; }
 
 private:
     std::deque<std::string> tokens_;
+    std::deque<int> lines_;
+    int line_ = 0;
 };
+
+// What the console shows last, so that the command prompt appears once
+// where the user types, and never as an empty line of its own.
+struct ConsoleState {
+    bool atLineStart = true;
+    bool promptShown = false;
+    bool waitingForCommand = false;
+};
+ConsoleState gConsole;
+
+void consoleWrite(std::string_view text) {
+    if (text.empty()) return;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    gConsole.atLineStart = text.back() == '\n';
+    gConsole.promptShown = false;
+}
+
+void showCommandPrompt() {
+    if (gConsole.promptShown) return;
+    if (!gConsole.atLineStart) consoleWrite("\n");
+    consoleWrite("Command: ");
+    gConsole.promptShown = true;
+    std::fflush(stdout);
+}
 
 // Lines from standard input; while it waits, posted messages and timers are
 // served, and with a display its input too, so that the dialogs stay usable
@@ -86,8 +119,9 @@ public:
     ConsoleInput(const ConsoleInput&) = delete;
     ConsoleInput& operator=(const ConsoleInput&) = delete;
 
-    bool nextToken(std::string_view, std::string& token) override {
+    bool nextToken(std::string_view prompt, std::string& token) override {
         std::fflush(stdout);
+        typed_ = pending_.empty() && ::isatty(STDIN_FILENO);
         while (pending_.empty()) {
             if (ended_) return false;
             serveWindows();
@@ -96,7 +130,7 @@ public:
                 if (ui::displayClosed()) return false;
                 pollfd in{STDIN_FILENO, POLLIN, 0};
                 if (::poll(&in, 1, 0) > 0) {
-                    readLine();
+                    readLine(prompt);
                 } else if (ui::Window* main = cad::mainWindow(); main && d.inputSource()) {
                     d.inputSource()->waitForInput(*main);
                 }
@@ -109,12 +143,20 @@ public:
                 timeout = due <= now ? 0 : int(std::min<uint64_t>(due - now, 1000));
             }
             pollfd in{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&in, 1, timeout) > 0) readLine();
+            if (::poll(&in, 1, timeout) > 0) readLine(prompt);
         }
-        token = std::move(pending_.front());
+        if (typed_) {
+            // The terminal showed the line and its end.
+            gConsole.atLineStart = true;
+            gConsole.promptShown = false;
+        }
+        token = std::move(pending_.front().text);
+        line_ = pending_.front().line;
         pending_.pop_front();
         return true;
     }
+    bool moreOnLine() const override { return !pending_.empty() && pending_.front().line == line_; }
+    bool typedAtPrompt() const override { return typed_; }
 
 private:
     void serveWindows() {
@@ -123,28 +165,47 @@ private:
         }
         d.fireDueTimers();
     }
-    void readLine() {
+    // Reads what standard input has; after a line that held nothing, shows
+    // `prompt` again on the line the terminal moved to.
+    void readLine(std::string_view prompt) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) {
             ended_ = true;
-            line_.clear();
+            text_.clear();
             return;
         }
-        line_.append(buffer, size_t(n));
+        text_.append(buffer, size_t(n));
         size_t end;
-        while ((end = line_.find('\n')) != std::string::npos) {
+        while ((end = text_.find('\n')) != std::string::npos) {
             std::vector<std::string> tokens;
             // The terminal types UTF-8; the command line holds Windows-1252.
-            tokenizeScript(cp1252::fromUtf8(std::string_view(line_).substr(0, end)), tokens);
-            for (std::string& t : tokens) pending_.push_back(std::move(t));
-            line_.erase(0, end + 1);
+            tokenizeScript(cp1252::fromUtf8(std::string_view(text_).substr(0, end)), tokens);
+            ++lines_;
+            if (tokens.empty()) emptyLine_ = true;
+            for (std::string& t : tokens) pending_.push_back({std::move(t), lines_});
+            text_.erase(0, end + 1);
         }
         // One line may not grow without bound while no line end comes.
-        if (line_.size() > 65536) line_.clear();
+        if (text_.size() > 65536) text_.clear();
+        if (pending_.empty() && emptyLine_) {
+            gConsole.atLineStart = true;
+            gConsole.promptShown = false;
+            if (gConsole.waitingForCommand) showCommandPrompt();
+            else consoleWrite(prompt);
+            std::fflush(stdout);
+        }
+        emptyLine_ = false;
     }
-    std::deque<std::string> pending_;
-    std::string line_;
+    struct Token {
+        std::string text;
+        long line = 0;  // which line of the input it came on
+    };
+    std::deque<Token> pending_;
+    std::string text_;  // what came after the last complete line
+    long lines_ = 0, line_ = 0;
+    bool typed_ = false;
+    bool emptyLine_ = false;
     bool ended_ = false;
     int wakeTimer_ = 0;
 };
@@ -197,6 +258,39 @@ ui::Window* actionTarget(ui::Window* modal) {
     return nullptr;
 }
 
+// The host's own commands, as HELP lists them.
+struct BuiltinCommand {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+};
+constexpr BuiltinCommand kBuiltins[] = {
+    {"HELP", "[command]", "lists the commands, or tells what one command asks for"},
+    {"LOADMODULE", "<module>", "loads a module (a name without folder is looked for in the support folders)"},
+    {"UNLOADMODULE", "<module name>", "unloads a module"},
+    {"MODULES", "", "lists the loaded modules"},
+    {"GROUPS", "", "lists the command groups"},
+    {"WAIT", "<milliseconds>", "lets time pass; timers fire at their due times"},
+    {"TIMERS", "", "tells whether a timer is pending"},
+    {"FOCUS", "", "names the window that holds the keyboard focus"},
+    {"WINDOWS", "[ALL]", "lists the shown dialogs (with ALL the hidden ones too)"},
+    {"RENDER", "<folder>", "writes every shown dialog to <folder><caption>.png"},
+    {"ECHO", "<text>", "prints the text"},
+    {"LIST", "", "lists the objects of the drawing"},
+    {"ERASE", "<object>", "erases an object of the drawing (its number, as LIST shows it)"},
+    {"GETPOINT", "<x,y,z>", "asks for a point and prints it"},
+    {"GETPLANE", "<x,y,z> <normal x,y,z>", "asks for a plane and prints it"},
+    {"GETOBJECT", "<object>", "asks for an object of the drawing and prints it"},
+    {"GETUCS", "<origin x,y,z> <x axis> <y axis>", "asks for a coordinate system and prints it"},
+    {"CLICK", "<control id>", "clicks a control of the dialog in front"},
+    {"KEY", "<key>", "presses a key in the dialog in front: ENTER, ESCAPE, TAB, SPACE, F1..F12, a letter, "
+                     "arrows ...; \"shift+\" and \"ctrl+\" may come first"},
+    {"TYPE", "<text>", "types the text into the focused control"},
+    {"ANSWER", "<OK|CANCEL|YES|NO|ABORT|RETRY|IGNORE>",
+     "answers the next message box of a script (without one a script's message box is cancelled)"},
+    {"QUIT", "", "ends the session"},
+};
+
 class Session {
 public:
     explicit Session(const HostOptions& options) : options_(options) {}
@@ -213,7 +307,7 @@ public:
         handled = true;
         std::string arg;
         if (name == "LOADMODULE") {
-            if (!cad::getString("Module to load: ", arg)) return false;
+            if (!cad::getString("Module to load (a path, or a name in the support folders): ", arg)) return false;
             return linker()->loadModule(resolveModule(arg).c_str(), true);
         }
         if (name == "UNLOADMODULE") {
@@ -232,7 +326,7 @@ public:
         }
         if (name == "WAIT") {
             int ms = 0;
-            if (!cad::getInt("Milliseconds: ", ms)) return false;
+            if (!cad::getInt("Milliseconds to wait: ", ms)) return false;
             if (ms < 0 || ms > 3600000) {
                 cad::failCommand("*Invalid time* (0 to 3600000 milliseconds)");
                 return false;
@@ -254,13 +348,35 @@ public:
             return true;
         }
         if (name == "WINDOWS") {
-            for (ui::Window* w : ui::desktop().topLevels())
-                if (w != cad::mainWindow())
-                    acutPrintf("Window %s %s\n", describe(w).c_str(), w->isVisible() ? "shown" : "hidden");
+            // Hidden windows only when asked for: a person wants what is on the screen.
+            const bool all = cad::getOptionalString("All windows (ALL): ", arg) && upper(arg) == "ALL";
+            if (!arg.empty() && !all) {
+                cad::failCommand("*Error* WINDOWS takes ALL or nothing, not \"" + arg + "\".");
+                return false;
+            }
+            int shown = 0;
+            for (ui::Window* w : ui::desktop().topLevels()) {
+                if (w == cad::mainWindow() || (!all && !w->isVisible())) continue;
+                acutPrintf("Window %s %s\n", describe(w).c_str(), w->isVisible() ? "shown" : "hidden");
+                ++shown;
+            }
+            if (shown == 0) acutPrintf(all ? "No window besides the drawing.\n" : "No dialog is shown.\n");
+            return true;
+        }
+        if (name == "HELP") return help();
+        if (name == "ANSWER") {
+            if (!cad::getString("Answer to the next message box (OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE): ", arg))
+                return false;
+            const int answer = messageBoxAnswer(upper(arg));
+            if (!answer) {
+                cad::failCommand("*Invalid answer* \"" + arg + "\"");
+                return false;
+            }
+            answers_.push_back(answer);
             return true;
         }
         if (name == "RENDER") {
-            if (!cad::getString("Folder: ", arg)) return false;
+            if (!cad::getString("Folder for the pictures: ", arg)) return false;
             if (!arg.empty() && arg.back() != '\\' && arg.back() != '/') arg += '\\';
             files::createFolder(arg);
             bool ok = true;
@@ -284,7 +400,7 @@ public:
         }
         if (name == "CLICK" || name == "KEY" || name == "TYPE") return dialogAction(name);
         if (name == "ECHO") {
-            if (!cad::getString("Text: ", arg)) return false;
+            if (!cad::getString("Text to print: ", arg)) return false;
             acutPrintf("%s\n", arg.c_str());
             return true;
         }
@@ -295,33 +411,33 @@ public:
         }
         if (name == "ERASE") {
             AcDbObjectId id;
-            if (!cad::pickObject("Select object: ", id)) return false;
+            if (!cad::pickObject("Object (#number as LIST shows it): ", id)) return false;
             cad::drawing().erase(id);
             acutPrintf("Erased #%lld.\n", (long long)id.asOldId());
             return true;
         }
         if (name == "GETPOINT") {
             cad::Point3d p;
-            if (!cad::pickPoint("Point: ", p)) return false;
+            if (!cad::pickPoint("Point (x,y,z): ", p)) return false;
             acutPrintf("Point %g,%g,%g\n", p.x, p.y, p.z);
             return true;
         }
         if (name == "GETPLANE") {
             cad::Plane p;
-            if (!cad::pickPlane("Point on plane: ", p)) return false;
+            if (!cad::pickPlane("Point on the plane (x,y,z): ", p)) return false;
             acutPrintf("Plane through %g,%g,%g normal %g,%g,%g\n", p.origin.x, p.origin.y, p.origin.z, p.normal.x,
                        p.normal.y, p.normal.z);
             return true;
         }
         if (name == "GETOBJECT") {
             AcDbObjectId id;
-            if (!cad::pickObject("Select object: ", id)) return false;
+            if (!cad::pickObject("Object (#number as LIST shows it): ", id)) return false;
             acutPrintf("Object #%lld %s\n", (long long)id.asOldId(), cad::drawing().find(id)->kind.c_str());
             return true;
         }
         if (name == "GETUCS") {
             cad::CoordinateSystem s;
-            if (!cad::pickCoordinateSystem("Origin: ", s)) return false;
+            if (!cad::pickCoordinateSystem("Origin (x,y,z): ", s)) return false;
             acutPrintf("Coordinate system at %g,%g,%g x %g,%g,%g y %g,%g,%g\n", s.origin.x, s.origin.y, s.origin.z,
                        s.xAxis.x, s.xAxis.y, s.xAxis.z, s.yAxis.x, s.yAxis.y, s.yAxis.z);
             return true;
@@ -330,11 +446,56 @@ public:
         return false;
     }
 
+    // HELP: every command with one line; HELP <command>: what it asks for.
+    bool help() {
+        std::string arg;
+        if (cad::getOptionalString("Command to describe: ", arg)) {
+            const std::string name = upper(arg);
+            for (const BuiltinCommand& b : kBuiltins)
+                if (name == b.name) {
+                    acutPrintf("%s %s\n  %s\n", b.name, b.arguments, b.summary);
+                    return true;
+                }
+            cad::CommandHelp text;
+            if (commands()->lookupCmd(name.c_str())) {
+                if (cad::commandHelp(name, text))
+                    acutPrintf("%s %s\n  %s\n", name.c_str(), text.arguments.c_str(), text.summary.c_str());
+                else
+                    acutPrintf("%s\n  (its module describes it not)\n", name.c_str());
+                return true;
+            }
+            cad::failCommand("*Error* No command \"" + arg + "\". HELP lists them.");
+            return false;
+        }
+        acutPrintf("Commands of the host (HELP <command> tells what one asks for):\n");
+        for (const BuiltinCommand& b : kBuiltins) acutPrintf("  %-14s %s\n", b.name, b.summary);
+        for (const std::string& group : commands()->groupNames()) {
+            acutPrintf("Commands of the group %s:\n", group.c_str());
+            for (const std::string& command : commands()->commandNames(group.c_str())) {
+                cad::CommandHelp text;
+                acutPrintf("  %-14s %s\n", command.c_str(),
+                           cad::commandHelp(command, text) ? text.summary.c_str() : "(not described)");
+            }
+        }
+        return true;
+    }
+
+    // The script's answer to the next message box, 0 when it gave none.
+    int takeAnswer() {
+        if (answers_.empty()) return 0;
+        const int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+
     // CLICK <control id>, KEY <name>, TYPE <text>: input as a person gives
     // it, to the dialog actionTarget names.
     bool dialogAction(const std::string& name) {
         std::string arg;
-        if (!cad::getString(name == "CLICK" ? "Control id: " : name == "KEY" ? "Key: " : "Text: ", arg)) return false;
+        if (!cad::getString(name == "CLICK"  ? "Control id (a number): "
+                            : name == "KEY" ? "Key (ENTER, ESCAPE, TAB, F1..F12, a letter, shift+/ctrl+ ...): "
+                                            : "Text to type: ",
+                            arg)) return false;
         ui::Window* target = actionTarget(modal_);
         if (!target) {
             cad::failCommand("*Error* No dialog is open.");
@@ -431,8 +592,14 @@ public:
         cad::setCommandInput(&input);
         int failed = 0, total = 0;
         std::string token;
-        while (input.nextToken("Command: ", token)) {
+        for (;;) {
+            if (!script && !input.moreOnLine()) showCommandPrompt();
+            gConsole.waitingForCommand = !script;
+            const bool more = input.nextToken("Command: ", token);
+            gConsole.waitingForCommand = false;
+            if (!more) break;
             if (script) acutPrintf("Command: %s\n", token.c_str());
+            else if (!input.typedAtPrompt()) acutPrintf("%s\n", token.c_str());
             if (upper(token) == "QUIT") break;
             ++total;
             if (!command(token)) ++failed;
@@ -443,9 +610,63 @@ public:
     }
 
 private:
+    static int messageBoxAnswer(const std::string& name) {
+        static const std::pair<const char*, int> kAnswers[] = {
+            {"OK", ui::id::ok},         {"CANCEL", ui::id::cancel}, {"YES", ui::id::yes},      {"NO", ui::id::no},
+            {"ABORT", ui::id::abort},   {"RETRY", ui::id::retry},   {"IGNORE", ui::id::ignore},
+        };
+        for (const auto& [text, id] : kAnswers)
+            if (name == text) return id;
+        return 0;
+    }
+
     const HostOptions& options_;
     ui::Window* modal_ = nullptr;
     int modalFailures_ = 0;
+    std::deque<int> answers_;  // for the next message boxes, from ANSWER
+};
+
+// A script's answer to message boxes: what ANSWER gave, else Cancel, else No,
+// else the one button there is; never a default that may write a file.
+// Each is reported on the command line. No file is chosen in a file dialog.
+class ScriptAnswerer : public ui::CommonDialogHandler {
+public:
+    explicit ScriptAnswerer(Session& session) : session_(session) {}
+    int messageBox(const ui::MessageBoxRequest& request) override {
+        int answer = session_.takeAnswer();
+        const bool given = answer && request.offers(answer);
+        if (!given) {
+            answer = request.buttonIds().back();
+            for (int preferred : {ui::id::cancel, ui::id::no})
+                if (request.offers(preferred)) {
+                    answer = preferred;
+                    break;
+                }
+        }
+        acutPrintf("Message \"%s\": %s\nAnswered %s%s.\n", request.caption.c_str(), request.text.c_str(),
+                   nameOf(answer), given ? "" : " (the script gave no answer)");
+        return answer;
+    }
+    bool fileDialog(ui::FileDialogRequest& request) override {
+        acutPrintf("File dialog \"%s\": no file chosen in a script.\n", request.title.c_str());
+        return false;
+    }
+    int popupMenu(const ui::PopupMenu&, ui::Window*, ui::Point) override { return 0; }
+
+private:
+    static const char* nameOf(int id) {
+        switch (id) {
+            case ui::id::ok: return "OK";
+            case ui::id::cancel: return "Cancel";
+            case ui::id::yes: return "Yes";
+            case ui::id::no: return "No";
+            case ui::id::abort: return "Abort";
+            case ui::id::retry: return "Retry";
+            case ui::id::ignore: return "Ignore";
+        }
+        return "?";
+    }
+    Session& session_;
 };
 
 // A script's answer to modal runs: the next actions of the script.
@@ -475,11 +696,10 @@ int runHost(const HostOptions& given) {
 
     cad::setTranscriptSink([](cad::EntryKind kind, std::string_view text) {
         // The command line's Windows-1252 text goes to a UTF-8 terminal.
-        if (kind == cad::EntryKind::Text) {
-            const std::string shown = cp1252::toUtf8(text);
-            std::fwrite(shown.data(), 1, shown.size(), stdout);
-        }
-        if (kind == cad::EntryKind::Prompt) std::fputs("Command:\n", stdout);
+        if (kind == cad::EntryKind::Text) consoleWrite(cp1252::toUtf8(text));
+        // A script shows each command as it runs it; at the console the
+        // prompt comes back once, where the user types.
+        if (kind == cad::EntryKind::Prompt && gConsole.waitingForCommand) showCommandPrompt();
         if (kind != cad::EntryKind::UpdateDisplay) std::fflush(stdout);
     });
 
@@ -510,19 +730,26 @@ int runHost(const HostOptions& given) {
     if (script) {
         std::string text;
         std::vector<std::string> tokens;
+        std::vector<int> lines;
         std::string problem;
         if (!files::readFile(options.script, text)) {
             acutPrintf("Unable to read the script %s.\n", options.script.c_str());
             status = 2;
-        } else if (!tokenizeScript(text, tokens, &problem)) {
+        } else if (!tokenizeScript(text, tokens, &problem, &lines)) {
             acutPrintf("Unable to run the script %s: %s.\n", options.script.c_str(), problem.c_str());
             status = 2;
         } else {
-            ScriptInput input(std::move(tokens));
+            ScriptInput input(std::move(tokens), std::move(lines));
             ScriptModalInput modalInput(session, input);
+            ScriptAnswerer answerer(session);
             ui::InputSource* previous = ui::desktop().inputSource();
+            // A program that runs the host with answers of its own keeps them.
+            ui::CommonDialogHandler* previousAnswerer = ui::commonDialogHandler();
+            const bool answerHere = dynamic_cast<ui::HeadlessAnswerer*>(previousAnswerer) != nullptr;
             ui::desktop().setInputSource(&modalInput);
+            if (answerHere) ui::setCommonDialogHandler(&answerer);
             status = session.loop(input, true) == 0 ? 0 : 1;
+            if (answerHere) ui::setCommonDialogHandler(previousAnswerer);
             ui::desktop().setInputSource(previous);
         }
     } else {

@@ -129,8 +129,10 @@ HostOptions parseHostCommandLine(std::string_view commandLine) {
     return options;
 }
 
-bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem) {
+bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem,
+                    std::vector<int>* lines) {
     tokens.clear();
+    if (lines) lines->clear();
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -140,6 +142,7 @@ bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std
         if (line.find('\0') != std::string_view::npos) {
             if (problem) *problem = "line " + std::to_string(lineNumber) + ": a NUL byte";
             tokens.clear();
+            if (lines) lines->clear();
             return false;
         }
         std::string_view rest = trim(line);
@@ -170,6 +173,7 @@ bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std
                 while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token += line[i++];
             }
             tokens.push_back(std::move(token));
+            if (lines) lines->push_back(lineNumber);
         }
     }
     return true;

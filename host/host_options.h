@@ -37,8 +37,10 @@ std::vector<std::string> splitSupportFolders(std::string_view list);
 // order. A token in double quotes may hold blanks ("" inside is one quote);
 // a line whose first non-blank character is ';' is a comment. An unclosed
 // quote ends at the line end. Answers false (with `problem` set to
-// "line N: ...") only for a NUL byte, which no command can take.
-bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem = nullptr);
+// "line N: ...") only for a NUL byte, which no command can take. `lines`
+// gets the line number (from 1) of each token.
+bool tokenizeScript(std::string_view text, std::vector<std::string>& tokens, std::string* problem = nullptr,
+                    std::vector<int>* lines = nullptr);
 
 // A key as a script names it: ENTER, ESCAPE, TAB, SPACE, BACKSPACE, DELETE,
 // UP, DOWN, LEFT, RIGHT, HOME, END, PAGEUP, PAGEDOWN, INSERT, F1 to F12, or

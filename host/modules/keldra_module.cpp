@@ -258,8 +258,38 @@ void useSettingsBesideModule() {
     gSettings.setConfigPath(getPath(Kry_String(files::toSystem(native))) + "kryv6.cfg");
 }
 
+// What HELP says of each command of the group: the answers it asks for, in
+// order, and what it does.
+void describeCommands() {
+    struct Help {
+        const char* name;
+        const char* arguments;
+        const char* summary;
+    };
+    static constexpr Help kHelp[] = {
+        {"MACROOPEN", "<keep focus 0|1> <caption>", "places a macro and opens its modeless macro dialog"},
+        {"MACROSAMPLE", "<keep focus 0|1> <sample macro>",
+         "places a macro of the library's Macros folder and opens its macro dialog"},
+        {"MACRODATA", "<dialog number>", "prints what an open macro dialog holds"},
+        {"MACRODEFER", "<dialog number> <0|1>", "defers (1) or allows (0) the closing of a macro dialog"},
+        {"MACROCLOSE", "<dialog number>", "closes a modeless macro dialog"},
+        {"MACROCLOSEALL", "", "closes every macro dialog"},
+        {"MACROMODAL", "<caption>", "runs a modal macro dialog"},
+        {"JOURNAL", "", "prints and forgets the core library's journal of drawing changes"},
+        {"DESIGNER", "<page template>", "opens the dialog designer on a page template of the library"},
+        {"EDITOROPEN", "<macro name>", "opens the macro editor beside the drawing"},
+        {"EDITORCLOSE", "", "closes the macro editor opened beside the drawing"},
+        {"EDITORMODAL", "<macro name>", "runs the macro editor until it is closed"},
+        {"SELECTMACRO", "<folder of macro drawings>", "chooses a macro from the drawings in a library folder"},
+        {"TABIXGROUP", "", "adds the command TABIXHELLO in a group of its own"},
+        {"TABIXHELLO", "", "prints a line (a command of the group ARDOVAN_TABIX)"},
+    };
+    for (const Help& h : kHelp) cad::describeCommand(h.name, h.arguments, h.summary);
+}
+
 void registerCommands() {
     useSettingsBesideModule();
+    describeCommands();
     struct Entry {
         const char* name;
         AcRxFunctionPtr function;

@@ -39,7 +39,8 @@ bool answer(std::string_view prompt, std::string& token) {
         failCommand("*Cancel* (no more input)");
         return false;
     }
-    acutPrintf("%s\n", token.c_str());
+    // A terminal shows what the user types; anything else is shown here.
+    if (!gInput->typedAtPrompt()) acutPrintf("%s\n", token.c_str());
     return true;
 }
 
@@ -73,6 +74,10 @@ void setCommandInput(CommandInput* input) { gInput = input; }
 CommandInput* commandInput() { return gInput; }
 
 bool getString(std::string_view prompt, std::string& text) { return answer(prompt, text); }
+
+bool getOptionalString(std::string_view prompt, std::string& text) {
+    return gInput && gInput->moreOnLine() && answer(prompt, text);
+}
 
 bool getInt(std::string_view prompt, int& value) {
     std::string token;
@@ -117,7 +122,7 @@ bool pickPoint(std::string_view prompt, Point3d& point) { return pointAnswer(pro
 
 bool pickPlane(std::string_view prompt, Plane& plane) {
     Plane p;
-    if (!pointAnswer(prompt, p.origin) || !pointAnswer("Normal: ", p.normal)) return false;
+    if (!pointAnswer(prompt, p.origin) || !pointAnswer("Normal (x,y,z): ", p.normal)) return false;
     if (length(p.normal) == 0) {
         failCommand("*Invalid plane* (the normal is zero)");
         return false;
@@ -148,8 +153,8 @@ bool pickObject(std::string_view prompt, AcDbObjectId& id) {
 
 bool pickCoordinateSystem(std::string_view prompt, CoordinateSystem& system) {
     CoordinateSystem s;
-    if (!pointAnswer(prompt, s.origin) || !pointAnswer("X axis: ", s.xAxis) ||
-        !pointAnswer("Y axis: ", s.yAxis))
+    if (!pointAnswer(prompt, s.origin) || !pointAnswer("X axis (x,y,z): ", s.xAxis) ||
+        !pointAnswer("Y axis (x,y,z): ", s.yAxis))
         return false;
     const Point3d& a = s.xAxis;
     const Point3d& b = s.yAxis;

@@ -38,6 +38,12 @@ public:
     // The next token; false when the input has ended. `prompt` is shown to
     // an interactive user.
     virtual bool nextToken(std::string_view prompt, std::string& token) = 0;
+    // Whether the next token stands on the line of the last one read, so
+    // that a command can take an optional argument without waiting for one.
+    virtual bool moreOnLine() const { return false; }
+    // Whether the user typed the last token at its prompt on a terminal,
+    // which showed it already.
+    virtual bool typedAtPrompt() const { return false; }
 };
 void setCommandInput(CommandInput* input);
 CommandInput* commandInput();
@@ -46,6 +52,9 @@ CommandInput* commandInput();
 // line and, when the answer cannot be read, prints why and fails the
 // running command (see failCommand); false then.
 bool getString(std::string_view prompt, std::string& text);
+// An answer given on the command's own line; false, reading nothing and
+// failing nothing, when the line ends first.
+bool getOptionalString(std::string_view prompt, std::string& text);
 bool getInt(std::string_view prompt, int& value);
 bool getReal(std::string_view prompt, double& value);
 

@@ -83,6 +83,13 @@ public:
         for (const Group& g : groups_) names.push_back(g.name);
         return names;
     }
+    std::vector<std::string> commandNames(const char* groupName) const override {
+        std::vector<std::string> names;
+        for (const Group& g : groups_)
+            if (groupName && lower(g.name) == lower(groupName))
+                for (const Command& c : g.commands) names.push_back(c.globalName);
+        return names;
+    }
     // Drops every command whose routine lies in the shared object at `base`,
     // so that no name on the command line leads into unmapped code.
     std::vector<std::string> removeCommandsOf(const void* base) {
@@ -320,4 +327,28 @@ AcRxDictionary* acrxSysRegistry() { return &registry(); }
 
 namespace cad {
 void unloadAllModules() { registry().linker().unloadAll(); }
+}  // namespace cad
+
+namespace cad {
+
+namespace {
+
+std::map<std::string, CommandHelp>& helpTexts() {
+    static std::map<std::string, CommandHelp> texts;  // by lower-case name
+    return texts;
+}
+
+}  // namespace
+
+void describeCommand(std::string_view name, std::string_view arguments, std::string_view summary) {
+    helpTexts()[lower(name)] = CommandHelp{std::string(arguments), std::string(summary)};
+}
+
+bool commandHelp(std::string_view name, CommandHelp& help) {
+    auto found = helpTexts().find(lower(name));
+    if (found == helpTexts().end()) return false;
+    help = found->second;
+    return true;
+}
+
 }  // namespace cad

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace AcRx {
@@ -96,4 +97,21 @@ public:
     // By global or local name, letter case ignored; null when unknown.
     virtual AcRxFunctionPtr lookupCmd(const char* name) const = 0;
     virtual std::vector<std::string> groupNames() const = 0;
+    // The global names of a group's commands, in the order they were added.
+    virtual std::vector<std::string> commandNames(const char* groupName) const = 0;
 };
+
+namespace cad {
+
+// What the host's HELP says of a command a module registers: its answers in
+// the order it asks for them ("<number> <macro name>") and one line on what
+// it does. Describing a command again replaces its text.
+struct CommandHelp {
+    std::string arguments;
+    std::string summary;
+};
+void describeCommand(std::string_view name, std::string_view arguments, std::string_view summary);
+// False when no module described the command (letter case ignored).
+bool commandHelp(std::string_view name, CommandHelp& help);
+
+}  // namespace cad

@@ -154,7 +154,7 @@ TEST(HostProgram, PicksAreAnsweredFromTheScript) {
                                  "GETPLANE 0,0,5 0,0,1\n"
                                  "GETUCS 1,1,0 1,0,0 0,1,0\n");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("Point: 1,2,3\nPoint 1,2,3\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Point (x,y,z): 1,2,3\nPoint 1,2,3\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Plane through 0,0,5 normal 0,0,1"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Coordinate system at 1,1,0 x 1,0,0 y 0,1,0"), std::string::npos) << run.output;
 }
@@ -296,6 +296,90 @@ TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {
     std::string png;
     ASSERT_TRUE(files::readFile(folder.system("pictures\\Plate.png"), png)) << run.output;
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+}  // namespace
+
+namespace {
+
+using host_test::runScript;
+
+// Every command a person can type, listed with one line each; every module
+// command of the suite says what it does, and HELP <command> what it asks.
+TEST(HostConsole, HelpListsEveryCommandWithWhatItDoes) {
+    TempFolder folder;
+    const HostRun run = runScript(folder, "HELP\nHELP macroopen\nHELP WAIT\nECHO @after\nHELP NOSUCH\n");
+    const std::string list = after(run.output, "Command: HELP\n");
+    for (const char* builtin : {"LOADMODULE", "WINDOWS", "RENDER", "CLICK", "KEY", "TYPE", "ANSWER", "QUIT"})
+        EXPECT_NE(list.find(std::string("  ") + builtin + " "), std::string::npos) << builtin << "\n" << run.output;
+    EXPECT_NE(list.find("Commands of the group KELDRA:"), std::string::npos) << run.output;
+    EXPECT_NE(list.find("  MACROSAMPLE"), std::string::npos) << run.output;
+    EXPECT_EQ(list.find("(not described)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MACROOPEN <keep focus 0|1> <caption>\n  places a macro"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("WAIT <milliseconds>\n"), std::string::npos) << run.output;
+    // HELP alone takes no argument from the next line.
+    EXPECT_NE(run.output.find("Command: ECHO\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Error* No command \"NOSUCH\". HELP lists them."), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(HostConsole, WindowsListsTheShownOnesUnlessAskedForAll) {
+    TempFolder folder;
+    const HostRun run = runScript(folder,
+                                  "MACROOPEN 0 Shown\nMACROOPEN 0 Other\nWINDOWS\nMACROCLOSE 1\nWAIT 50\n"
+                                  "ECHO @one\nWINDOWS\nECHO @all\nWINDOWS ALL\nWINDOWS SOME\n");
+    const std::string both = after(run.output, "Command: WINDOWS\n");
+    EXPECT_NE(both.find("\"Shown\""), std::string::npos) << run.output;
+    EXPECT_NE(both.find("\"Other\""), std::string::npos) << run.output;
+    const std::string one = after(run.output, "@one\n");
+    const std::string shownOnly = one.substr(0, one.find("@all"));
+    EXPECT_EQ(shownOnly.find(" hidden"), std::string::npos) << run.output;
+    EXPECT_NE(shownOnly.find("\"Shown\" [Dialog] shown"), std::string::npos) << run.output;
+    EXPECT_EQ(shownOnly.find("\"Other\""), std::string::npos) << run.output;
+    // The tool tips of the dialog's controls are there, hidden.
+    const std::string all = after(run.output, "@all\n");
+    EXPECT_NE(all.find("[ToolTip] hidden"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("*Error* WINDOWS takes ALL or nothing, not \"SOME\"."), std::string::npos) << run.output;
+}
+
+// A script's message box that no line answers is cancelled and reported, so
+// that no default can write a file; ANSWER gives the next answer.
+TEST(HostConsole, ScriptMessageBoxesAreCancelledUnlessTheScriptAnswers) {
+    TempFolder folder;
+    const std::string asking = files::toSystem(std::string(HOST_FIXTURE_DIR) + "/Asking.arx");
+    const std::string first = folder.system("first.txt"), second = folder.system("second.txt");
+    const HostRun run = runPlain(folder, "LOADMODULE \"" + asking + "\"\nASKSAVE \"" + first +
+                                             "\"\nANSWER YES\nASKSAVE \"" + second + "\"\nANSWER NO\n"
+                                             "ANSWER PERHAPS\nHELP ASKSAVE\n");
+    EXPECT_NE(run.output.find("Message \"Asking\": Save the changes to " + first +
+                              "?\nAnswered Cancel (the script gave no answer).\nAsked: cancelled."),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.native("first.txt")));
+    EXPECT_NE(run.output.find("Answered Yes.\nAsked: saved."), std::string::npos) << run.output;
+    EXPECT_EQ(test_support::readFile(folder.native("second.txt")), "saved\n");
+    EXPECT_NE(run.output.find("*Invalid answer* \"PERHAPS\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ASKSAVE <file>\n  asks whether to save"), std::string::npos) << run.output;
+}
+
+// At the console the prompt stands once before each command, on the line
+// where the user types, and never as an empty "Command:" line.
+TEST(HostConsole, ConsoleShowsOnePromptPerCommand) {
+    TempFolder folder;
+    folder.write("typed.txt", "ECHO one\nGETPOINT 1,2,3\nMACROOPEN 0 Shown\nMACROCLOSE 0\nWAIT 50\n");
+    const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath()}, folder.native(),
+                                       folder.native("typed.txt"));
+    EXPECT_EQ(run.output.find("Command:\n"), std::string::npos) << run.output;
+    // Input that is not a terminal is shown as it is read.
+    EXPECT_NE(run.output.find("Command: ECHO\nText to print: one\none\nCommand: GETPOINT\nPoint (x,y,z): 1,2,3\n"
+                              "Point 1,2,3\nCommand: MACROOPEN\n"),
+              std::string::npos)
+        << run.output;
+    // Closing the dialog asks for the prompt again; it is there once.
+    EXPECT_NE(run.output.find("Command: WAIT\nMilliseconds to wait: 50\nCommand: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Command: Command:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace
