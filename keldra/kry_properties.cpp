@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -145,53 +146,146 @@ bool unescape(std::string_view line, size_t& pos, bool isKey, std::string& out) 
 }  // namespace
 
 // The index is open addressing over one flat table whose size is a power of
-// two at least twice the entries. A place holds the entry number + 1 in its
-// low half (0 for a free place) and the high half of the key's hash in its
-// high half, so that a probe compares hashes without touching the entries.
-size_t Kry_PropertiesList::hashOf(const std::string& key) { return std::hash<std::string_view>()(key); }
+// two with at most three entries to four places; a place holds the entry
+// number + 1, 0 for a free place.
+uint32_t Kry_PropertiesList::hashOf(std::string_view key) {
+    uint64_t h = std::hash<std::string_view>()(key);
+    return static_cast<uint32_t>(h ^ (h >> 32)) & ~3u;
+}
 
 namespace {
 
-uint64_t place(size_t hash, size_t entry) {
-    return (static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(entry + 1);
-}
+constexpr uint32_t kNoEntry = 0;
+
+size_t bucketOf(uint32_t hash, size_t mask) { return (hash >> 2) & mask; }
+
+uint64_t textValue(uint32_t at, uint32_t length) { return (static_cast<uint64_t>(length) << 32) | at; }
 
 }  // namespace
 
+std::string_view Kry_PropertiesList::keyOf(const Entry& e) const {
+    size_t at = e.keyAt, length = 0;
+    for (int shift = 0;; shift += 7) {
+        unsigned char b = static_cast<unsigned char>(mPool[at++]);
+        length |= static_cast<size_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) break;
+    }
+    return std::string_view(mPool).substr(at, length);
+}
+
+std::string_view Kry_PropertiesList::textOf(const Entry& e) const {
+    if (e.type() != Type::String) return {};
+    return std::string_view(mPool).substr(static_cast<uint32_t>(e.value), e.value >> 32);
+}
+
+double Kry_PropertiesList::doubleOf(const Entry& e) const { return fromBits(e.value); }
+
+uint32_t Kry_PropertiesList::append(std::string_view bytes, std::string_view more) {
+    const size_t add = bytes.size() + more.size();
+    if (mPool.size() + add > std::numeric_limits<uint32_t>::max()) {
+        compactIfWasteful();
+        if (mPool.size() + add > std::numeric_limits<uint32_t>::max())
+            throw std::length_error("property list too large");
+    }
+    uint32_t at = static_cast<uint32_t>(mPool.size());
+    mPool.append(bytes);
+    mPool.append(more);
+    return at;
+}
+
+void Kry_PropertiesList::dropText(Entry& e) {
+    if (e.type() == Type::String) mUnused += e.value >> 32;
+    e.value = 0;
+}
+
+void Kry_PropertiesList::setText(Entry& e, std::string_view text) {
+    // A text no longer than the one it replaces takes its place.
+    if (e.type() == Type::String && text.size() <= (e.value >> 32)) {
+        uint32_t at = static_cast<uint32_t>(e.value);
+        mPool.replace(at, text.size(), text);
+        mUnused += (e.value >> 32) - text.size();
+        e.value = textValue(at, static_cast<uint32_t>(text.size()));
+        return;
+    }
+    dropText(e);
+    e.hashType = (e.hashType & ~3u) | static_cast<uint32_t>(Type::String);
+    e.value = textValue(0, 0);  // nothing held while the pool may be written anew
+    compactIfWasteful();
+    uint32_t at = append(text);
+    e.value = textValue(at, static_cast<uint32_t>(text.size()));
+}
+
+void Kry_PropertiesList::compactIfWasteful() {
+    if (mUnused < 4096 || mUnused * 2 < mPool.size()) return;
+    std::string pool;
+    pool.reserve(mPool.size() - mUnused);
+    for (Entry& e : mEntries) {
+        std::string_view key = keyOf(e);
+        const size_t end = static_cast<size_t>(key.data() - mPool.data()) + key.size();
+        const uint32_t oldAt = e.keyAt;
+        e.keyAt = static_cast<uint32_t>(pool.size());
+        pool.append(mPool, oldAt, end - oldAt);
+        if (e.type() == Type::String) {
+            std::string_view text = textOf(e);
+            e.value = textValue(static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(text.size()));
+            pool.append(text);
+        }
+    }
+    mPool.swap(pool);
+    mUnused = 0;
+}
+
 void Kry_PropertiesList::reserveIndex(size_t entries) {
     size_t size = 16;
-    while (size < entries * 2) size *= 2;
+    while (size * 3 < entries * 4) size *= 2;
     if (size <= mIndex.size()) return;
-    mIndex.assign(size, 0);
+    mIndex.assign(size, kNoEntry);
     const size_t mask = size - 1;
     for (size_t e = 0; e < mEntries.size(); ++e) {
-        size_t at = mEntries[e].hash & mask;
-        while (mIndex[at]) at = (at + 1) & mask;
-        mIndex[at] = place(mEntries[e].hash, e);
+        size_t at = bucketOf(mEntries[e].hashType, mask);
+        while (mIndex[at] != kNoEntry) at = (at + 1) & mask;
+        mIndex[at] = static_cast<uint32_t>(e + 1);
     }
 }
 
-const Kry_PropertiesList::Entry* Kry_PropertiesList::find(const std::string& key, size_t hash) const {
+const Kry_PropertiesList::Entry* Kry_PropertiesList::find(std::string_view key, uint32_t hash) const {
     if (mIndex.empty()) return nullptr;
     const size_t mask = mIndex.size() - 1;
-    const uint64_t high = static_cast<uint64_t>(hash) & 0xFFFFFFFF00000000ull;
-    for (size_t at = hash & mask; mIndex[at]; at = (at + 1) & mask) {
-        if ((mIndex[at] & 0xFFFFFFFF00000000ull) != high) continue;
-        const Entry& e = mEntries[(mIndex[at] & 0xFFFFFFFFu) - 1];
-        if (e.hash == hash && e.key.str() == key) return &e;
+    for (size_t at = bucketOf(hash, mask); mIndex[at] != kNoEntry; at = (at + 1) & mask) {
+        const Entry& e = mEntries[mIndex[at] - 1];
+        if ((e.hashType & ~3u) == hash && keyOf(e) == key) return &e;
     }
     return nullptr;
 }
 
-Kry_PropertiesList::Entry& Kry_PropertiesList::slot(const Kry_String& key) {
-    const size_t hash = hashOf(key.str());
-    if (const Entry* found = find(key.str(), hash)) return const_cast<Entry&>(*found);
+Kry_PropertiesList::Entry& Kry_PropertiesList::slot(std::string_view key, Type type) {
+    const uint32_t hash = hashOf(key);
+    if (const Entry* found = find(key, hash)) {
+        Entry& e = const_cast<Entry&>(*found);
+        if (type != Type::String) {
+            dropText(e);
+            e.hashType = hash | static_cast<uint32_t>(type);
+        }
+        return e;
+    }
+    if (mEntries.size() >= std::numeric_limits<uint32_t>::max() - 1) throw std::length_error("property list too large");
     reserveIndex(mEntries.size() + 1);
-    mEntries.push_back(Entry{key, Type::String, 0, 0, Kry_String(), hash});
+    char head[10];
+    size_t n = 0;
+    for (size_t length = key.size();; length >>= 7) {
+        head[n++] = static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0));
+        if (length <= 0x7F) break;
+    }
+    Entry e;
+    e.keyAt = append(std::string_view(head, n), key);
+    // A new text entry starts empty, which setText then replaces.
+    e.hashType = hash | static_cast<uint32_t>(type);
+    e.value = 0;
+    mEntries.push_back(e);
     const size_t mask = mIndex.size() - 1;
-    size_t at = hash & mask;
-    while (mIndex[at]) at = (at + 1) & mask;
-    mIndex[at] = place(hash, mEntries.size() - 1);
+    size_t at = bucketOf(hash, mask);
+    while (mIndex[at] != kNoEntry) at = (at + 1) & mask;
+    mIndex[at] = static_cast<uint32_t>(mEntries.size());
     return mEntries.back();
 }
 
@@ -200,23 +294,16 @@ const Kry_PropertiesList::Entry* Kry_PropertiesList::lookUp(const Kry_String& ke
 }
 
 void Kry_PropertiesList::setProperty(const Kry_String& key, int value) {
-    Entry& e = slot(key);
-    e.type = Type::Int;
-    e.intValue = value;
-    e.text = Kry_String();
+    slot(key.str(), Type::Int).value = static_cast<uint32_t>(value);
 }
 
 void Kry_PropertiesList::setProperty(const Kry_String& key, double value) {
-    Entry& e = slot(key);
-    e.type = Type::Double;
-    e.doubleValue = value;
-    e.text = Kry_String();
+    slot(key.str(), Type::Double).value = bitsOf(value);
 }
 
 void Kry_PropertiesList::setProperty(const Kry_String& key, const Kry_String& value) {
-    Entry& e = slot(key);
-    e.type = Type::String;
-    e.text = value;
+    Entry& e = slot(key.str(), Type::String);
+    setText(e, value.str());
 }
 
 Acad::ErrorStatus Kry_PropertiesList::getProperty(const Kry_String& key, int& value) const {
@@ -245,31 +332,31 @@ const Kry_PropertiesList::Entry* Kry_PropertiesList::at(int index) const {
     return index >= 0 && index < length() ? &mEntries[static_cast<size_t>(index)] : nullptr;
 }
 
-Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, int& value) {
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, int& value) const {
     if (!e) return Acad::eKeyNotFound;
-    switch (e->type) {
-        case Type::Int: value = e->intValue; return Acad::eOk;
+    switch (e->type()) {
+        case Type::Int: value = intOf(*e); return Acad::eOk;
         case Type::Double: {
-            double d = e->doubleValue;
+            double d = doubleOf(*e);
             if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
                 d > std::numeric_limits<int>::max())
                 return Acad::eWrongObjectType;
             value = static_cast<int>(d);
             return Acad::eOk;
         }
-        case Type::String: return e->text.toInt(value) ? Acad::eOk : Acad::eWrongObjectType;
+        case Type::String: return Kry_String(textOf(*e)).toInt(value) ? Acad::eOk : Acad::eWrongObjectType;
     }
     return Acad::eWrongObjectType;
 }
 
-Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, double& value) {
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, double& value) const {
     if (!e) return Acad::eKeyNotFound;
-    switch (e->type) {
-        case Type::Int: value = e->intValue; return Acad::eOk;
-        case Type::Double: value = e->doubleValue; return Acad::eOk;
+    switch (e->type()) {
+        case Type::Int: value = intOf(*e); return Acad::eOk;
+        case Type::Double: value = doubleOf(*e); return Acad::eOk;
         case Type::String: {
             double d = 0;
-            if (!parseDouble(e->text.trimmed().str(), d)) return Acad::eWrongObjectType;
+            if (!parseDouble(Kry_String(textOf(*e)).trimmed().str(), d)) return Acad::eWrongObjectType;
             value = d;
             return Acad::eOk;
         }
@@ -277,12 +364,12 @@ Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, double& value) {
     return Acad::eWrongObjectType;
 }
 
-Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, Kry_String& value) {
+Acad::ErrorStatus Kry_PropertiesList::valueOf(const Entry* e, Kry_String& value) const {
     if (!e) return Acad::eKeyNotFound;
-    switch (e->type) {
-        case Type::Int: value = Kry_String(e->intValue); break;
-        case Type::Double: value = Kry_String(formatDouble(e->doubleValue)); break;
-        case Type::String: value = e->text; break;
+    switch (e->type()) {
+        case Type::Int: value = Kry_String(intOf(*e)); break;
+        case Type::Double: value = Kry_String(formatDouble(doubleOf(*e))); break;
+        case Type::String: value = Kry_String(textOf(*e)); break;
     }
     return Acad::eOk;
 }
@@ -292,40 +379,48 @@ bool Kry_PropertiesList::hasProperty(const Kry_String& key) const { return lookU
 bool Kry_PropertiesList::removeProperty(const Kry_String& key) {
     const Entry* found = lookUp(key);
     if (!found) return false;
+    Entry& e = const_cast<Entry&>(*found);
+    std::string_view k = keyOf(e);
+    mUnused += static_cast<size_t>(k.data() - mPool.data()) - e.keyAt + k.size();
+    dropText(e);
     mEntries.erase(mEntries.begin() + (found - mEntries.data()));
     mIndex.clear();
     reserveIndex(mEntries.size());
+    compactIfWasteful();
     return true;
 }
 
 void Kry_PropertiesList::clear() {
     mEntries.clear();
     mIndex.clear();
+    mPool.clear();
+    mUnused = 0;
 }
 
 Kry_String Kry_PropertiesList::keyAt(int index) const {
-    return index >= 0 && index < length() ? mEntries[static_cast<size_t>(index)].key : Kry_String();
+    return index >= 0 && index < length() ? Kry_String(keyOf(mEntries[static_cast<size_t>(index)]))
+                                          : Kry_String();
 }
 
 Kry_PropertiesList::Type Kry_PropertiesList::typeAt(int index) const {
-    return index >= 0 && index < length() ? mEntries[static_cast<size_t>(index)].type : Type::String;
+    return index >= 0 && index < length() ? mEntries[static_cast<size_t>(index)].type() : Type::String;
 }
 
 std::string Kry_PropertiesList::toText() const {
     std::string out(kHeader);
     out += "\r\n";
     for (const Entry& e : mEntries) {
-        switch (e.type) {
+        switch (e.type()) {
             case Type::Int: out += "i "; break;
             case Type::Double: out += "d "; break;
             case Type::String: out += "s "; break;
         }
-        escapeInto(out, e.key.str(), true);
+        escapeInto(out, keyOf(e), true);
         out += '=';
-        switch (e.type) {
-            case Type::Int: out += std::to_string(e.intValue); break;
-            case Type::Double: out += formatDouble(e.doubleValue); break;
-            case Type::String: escapeInto(out, e.text.str(), false); break;
+        switch (e.type()) {
+            case Type::Int: out += std::to_string(intOf(e)); break;
+            case Type::Double: out += formatDouble(doubleOf(e)); break;
+            case Type::String: escapeInto(out, textOf(e), false); break;
         }
         out += "\r\n";
     }
@@ -335,18 +430,25 @@ std::string Kry_PropertiesList::toText() const {
 Acad::ErrorStatus Kry_PropertiesList::readFromText(std::string_view bytes) {
     Kry_PropertiesList read;
     // Room at once for one entry per line that can hold one (3 bytes or
-    // more; empty lines are skipped): growing by doubling would hold the old
-    // and the new entries together, and rehash the index each time.
-    size_t lines = 0;
+    // more; empty lines are skipped), and for their keys and texts, which
+    // are shorter than their lines: growing by doubling would hold the old
+    // and the new store together, and rehash the index each time.
+    size_t lines = 0, poolBytes = 0;
     for (size_t at = 0; at < bytes.size();) {
         size_t end = std::min(bytes.find('\n', at), bytes.size());
-        if (end - at >= 3) ++lines;
+        if (end - at >= 3) {
+            ++lines;
+            // Less the type, the blank and the "=", plus a key's length.
+            poolBytes += end - at - 3 + 1 + (end - at) / 128;
+        }
         at = end + 1;
     }
     read.mEntries.reserve(lines);
     read.reserveIndex(lines);
+    read.mPool.reserve(poolBytes);
     size_t pos = 0;
     bool first = true;
+    std::string key, value;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
         std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -361,21 +463,22 @@ Acad::ErrorStatus Kry_PropertiesList::readFromText(std::string_view bytes) {
         if (line.size() < 3 || line[1] != ' ') return Acad::eFilerError;
         char type = line[0];
         size_t at = 2;
-        std::string key, value;
+        key.clear();
+        value.clear();
         if (!unescape(line, at, true, key)) return Acad::eFilerError;
         ++at;  // the "="
         std::string_view rest = line.substr(at);
         if (type == 'i') {
             int v = 0;
             if (!parseInt(rest, v)) return Acad::eFilerError;
-            read.setProperty(Kry_String(key), v);
+            read.slot(key, Type::Int).value = static_cast<uint32_t>(v);
         } else if (type == 'd') {
             double v = 0;
             if (!parseDouble(rest, v)) return Acad::eFilerError;
-            read.setProperty(Kry_String(key), v);
+            read.slot(key, Type::Double).value = bitsOf(v);
         } else if (type == 's') {
             if (!unescape(line, at, false, value)) return Acad::eFilerError;
-            read.setProperty(Kry_String(key), Kry_String(value));
+            read.setText(read.slot(key, Type::String), value);
         } else {
             return Acad::eFilerError;
         }
@@ -401,11 +504,9 @@ bool operator==(const Kry_PropertiesList& a, const Kry_PropertiesList& b) {
     for (size_t i = 0; i < a.mEntries.size(); ++i) {
         const auto& x = a.mEntries[i];
         const auto& y = b.mEntries[i];
-        if (x.key != y.key || x.type != y.type) return false;
-        if (x.type == Kry_PropertiesList::Type::Int && x.intValue != y.intValue) return false;
-        if (x.type == Kry_PropertiesList::Type::Double && bitsOf(x.doubleValue) != bitsOf(y.doubleValue))
+        if (x.type() != y.type() || a.keyOf(x) != b.keyOf(y)) return false;
+        if (x.type() == Kry_PropertiesList::Type::String ? a.textOf(x) != b.textOf(y) : x.value != y.value)
             return false;
-        if (x.type == Kry_PropertiesList::Type::String && x.text != y.text) return false;
     }
     return true;
 }

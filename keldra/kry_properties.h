@@ -78,25 +78,40 @@ public:
     friend bool operator==(const Kry_PropertiesList& a, const Kry_PropertiesList& b);
 
 private:
+    // Keys and texts live in one pool: a key as its length (7 bits a byte,
+    // high bit set on all but the last) and its bytes, a text as its bytes.
+    // An entry is 16 bytes, so that a list holds about as much as its file.
     struct Entry {
-        Kry_String key;
-        Type type = Type::String;
-        int intValue = 0;
-        double doubleValue = 0;
-        Kry_String text;
-        size_t hash = 0;  // of the key
+        uint32_t keyAt = 0;     // of the key in the pool
+        uint32_t hashType = 0;  // high 30 bits: the key's hash; low 2: the Type
+        uint64_t value = 0;     // an int, a double's bits, or a text's place and length
+        Type type() const { return static_cast<Type>(hashType & 3u); }
     };
-    static size_t hashOf(const std::string& key);
+    static_assert(sizeof(Entry) == 16);
+
+    static uint32_t hashOf(std::string_view key);
+    std::string_view keyOf(const Entry& e) const;
+    std::string_view textOf(const Entry& e) const;
+    int intOf(const Entry& e) const { return static_cast<int>(static_cast<int32_t>(e.value)); }
+    double doubleOf(const Entry& e) const;
+    // Appends bytes to the pool and answers where they start.
+    uint32_t append(std::string_view bytes, std::string_view more = {});
+    void setText(Entry& e, std::string_view text);
+    void dropText(Entry& e);
+    // Writes the pool anew when most of it is no longer used.
+    void compactIfWasteful();
     // Room in the index for `entries` entries (never shrinks).
     void reserveIndex(size_t entries);
-    const Entry* find(const std::string& key, size_t hash) const;
-    Entry& slot(const Kry_String& key);
+    const Entry* find(std::string_view key, uint32_t hash) const;
+    Entry& slot(std::string_view key, Type type);
     const Entry* lookUp(const Kry_String& key) const;
     const Entry* at(int index) const;
-    static Acad::ErrorStatus valueOf(const Entry* entry, int& value);
-    static Acad::ErrorStatus valueOf(const Entry* entry, double& value);
-    static Acad::ErrorStatus valueOf(const Entry* entry, Kry_String& value);
+    Acad::ErrorStatus valueOf(const Entry* entry, int& value) const;
+    Acad::ErrorStatus valueOf(const Entry* entry, double& value) const;
+    Acad::ErrorStatus valueOf(const Entry* entry, Kry_String& value) const;
 
     std::vector<Entry> mEntries;
-    std::vector<uint64_t> mIndex;  // by hash: entry number + 1 (0 = free), hash's high half
+    std::vector<uint32_t> mIndex;  // by hash: entry number + 1, 0 for a free place
+    std::string mPool;
+    size_t mUnused = 0;  // bytes of the pool no entry refers to
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -206,6 +208,63 @@ TEST(PropertiesList, ManyKeysAreFoundReplacedAndRemoved) {
     EXPECT_FALSE(list.hasProperty("k1"));
     list.setProperty("k1", 1);
     EXPECT_TRUE(list.hasProperty("k1"));
+}
+
+// Texts that grow, shrink and change type many times over, with keys of
+// every length class, keep their values while the store is rewritten.
+TEST(PropertiesList, RewrittenTextsAndLongKeysKeepTheirValues) {
+    Kry_PropertiesList list;
+    const std::vector<std::string> keys = {"", "k", std::string(127, 'a'), std::string(128, 'b'),
+                                           std::string(16384, 'c'), "tail"};
+    for (int round = 0; round < 300; ++round) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const Kry_String key(keys[k]);
+            switch ((round + k) % 4) {
+                case 0: list.setProperty(key, std::string(static_cast<size_t>(round * 7 % 500), 'x') + "#"); break;
+                case 1: list.setProperty(key, static_cast<int>(round) - 150); break;
+                case 2: list.setProperty(key, round / 8.0); break;
+                default: list.setProperty(key, Kry_String("")); break;
+            }
+        }
+        if (round % 50 == 10) {
+            ASSERT_TRUE(list.removeProperty("tail"));
+        }
+    }
+    ASSERT_EQ(list.length(), static_cast<int>(keys.size()));
+    const int last = 299;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Kry_String key(keys[k]);
+        Kry_String text;
+        ASSERT_EQ(list.getProperty(key, text), Acad::eOk);
+        int i = 0;
+        double d = 0;
+        switch ((last + k) % 4) {
+            case 0: {
+                EXPECT_EQ(text, std::string(static_cast<size_t>(last * 7 % 500), 'x') + "#");
+                break;
+            }
+            case 1: {
+                ASSERT_EQ(list.getProperty(key, i), Acad::eOk);
+                EXPECT_EQ(i, last - 150);
+                break;
+            }
+            case 2: {
+                ASSERT_EQ(list.getProperty(key, d), Acad::eOk);
+                EXPECT_EQ(d, last / 8.0);
+                break;
+            }
+            default: {
+                EXPECT_EQ(text, "");
+                break;
+            }
+        }
+    }
+    // "tail" came back after its last removal and sits at the end.
+    EXPECT_EQ(list.keyAt(list.length() - 1), "tail");
+    Kry_PropertiesList back;
+    ASSERT_EQ(back.readFromText(list.toText()), Acad::eOk);
+    EXPECT_TRUE(back == list);
 }
 
 TEST_F(PropertiesFile, CrlfAndLfFilesAndEmptyLinesRead) {

@@ -33,12 +33,12 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"property list (template)", reader_memory::propertiesText, 6.5,
+    {"property list (template)", reader_memory::propertiesText, 3.5,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
      }},
-    {"property list (shortest lines)", reader_memory::shortPropertiesText, 14.5,
+    {"property list (shortest lines)", reader_memory::shortPropertiesText, 4.5,
      [](const std::string& path) {
          Kry_PropertiesList list;
          return list.readFromFile(Kry_String(path)) == Acad::eOk && list.length() > 1000;
@@ -100,6 +100,30 @@ TEST_F(ReaderMemoryTest, PeakHeapIsASmallMultipleOfTheFileSize) {
         // Ten times the file takes no more than ten times the heap.
         EXPECT_LE(ratios[1], ratios[0] * 1.1) << reader.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A list whose texts are set again and again holds about what its current
+// texts take, not every text it was ever given.
+TEST(ListMemory, ReplacedTextsDoNotPileUp) {
+    long long peak = reader_memory::peakOf([] {
+        Kry_PropertiesList list;
+        for (int round = 0; round < 2000; ++round)
+            for (int k = 0; k < 50; ++k)
+                list.setProperty(Kry_String("text" + std::to_string(k)),
+                                 Kry_String(std::string(static_cast<size_t>(100 + round % 400), 'x')));
+        int held = 0;
+        for (int k = 0; k < 50; ++k) {
+            Kry_String value;
+            if (list.getProperty(Kry_String("text" + std::to_string(k)), value) == Acad::eOk) held += value.length();
+        }
+        EXPECT_EQ(held, 50 * (100 + 1999 % 400));
+    });
+    // 50 texts of at most 500 bytes are 25 KB; 2000 rounds of them 50 MB.
+    EXPECT_LE(peak, 256 << 10);
 }
 
 }  // namespace
