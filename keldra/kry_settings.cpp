@@ -192,19 +192,15 @@ void MacroLangs::load() const {
     if (mLoaded && mLoadedCode == code) return;
     mLoaded = true;
     mLoadedCode = code;
-    mTable.clear();
-    Kry_PropertiesList list;
-    if (list.readFromFile(gSettings.libDir() + "Languages\\" + Kry_String(code) + ".txt") != Acad::eOk) return;
-    for (int i = 0; i < list.length(); ++i) {
-        Kry_String translated;
-        if (list.getProperty(list.keyAt(i), translated) == Acad::eOk) mTable[list.keyAt(i).str()] = translated;
-    }
+    // The list itself is the table: it holds about what its file holds.
+    if (mTable.readFromFile(gSettings.libDir() + "Languages\\" + Kry_String(code) + ".txt") != Acad::eOk)
+        mTable.clear();
 }
 
 Kry_String MacroLangs::GetString(const Kry_String& section, const Kry_String& text) const {
     load();
-    auto found = mTable.find((section + "|" + text).str());
-    return found == mTable.end() ? text : found->second;
+    Kry_String translated;
+    return mTable.getProperty(section + "|" + text, translated) == Acad::eOk ? translated : text;
 }
 
 Kry_String MacroLangs::GetStringChopSymbols(const Kry_String& section, const Kry_String& text, bool chop,
@@ -217,7 +213,7 @@ Kry_String MacroLangs::GetStringChopSymbols(const Kry_String& section, const Kry
 
 void MacroLangs::setTranslation(const Kry_String& section, const Kry_String& text, const Kry_String& translated) {
     load();
-    mTable[(section + "|" + text).str()] = translated;
+    mTable.setProperty(section + "|" + text, translated);
 }
 
 void MacroLangs::reload() {

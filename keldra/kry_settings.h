@@ -2,6 +2,7 @@
 #pragma once
 
 #include "keldra/kry_array.h"
+#include "keldra/kry_properties.h"
 #include "keldra/kry_string.h"
 
 #include <map>
@@ -106,7 +107,7 @@ private:
 
     mutable bool mLoaded = false;
     mutable std::string mLoadedCode;
-    mutable std::map<std::string, Kry_String> mTable;
+    mutable Kry_PropertiesList mTable;
 };
 
 extern MacroLangs gMacroLangs;

@@ -25,6 +25,13 @@ constexpr int kNoValueText = 695;
 
 Kry_String iconsFolder() { return gSettings.kryDir() + "icons\\"; }
 
+// A name that stays in the folder it is put in: no folder part, no drive,
+// not "." or "..".
+bool isPlainName(const Kry_String& name) {
+    const std::string& n = name.str();
+    return !n.empty() && n != "." && n != ".." && n.find_first_of("\\/:") == std::string::npos;
+}
+
 Kry_String withoutUserSectionsPrefix(const Kry_String& name) {
     if (name.startsWith(kUserSectionsPrefix, false)) return name.mid(Kry_String(kUserSectionsPrefix).length());
     return name;
@@ -54,8 +61,9 @@ Kry_String sectionPictureFile(const Kry_String& shape, const Kry_String& profile
         userSection = true;
     }
     const char* suffix = big ? "-big.bmp" : "-small.bmp";
-    // A shape without a picture name must not find a file called "-big.bmp".
-    if (!base.isEmpty()) {
+    // A shape without a picture name must not find a file called "-big.bmp",
+    // and a name from a table must not lead out of the icons folder.
+    if (isPlainName(base)) {
         Kry_String file = base + suffix;
         if (files::isFile((iconsFolder() + file).str())) return file;
         Kry_String automated;
@@ -65,7 +73,7 @@ Kry_String sectionPictureFile(const Kry_String& shape, const Kry_String& profile
 }
 
 bool refreshUserSectionPicture(const Kry_String& name, Kry_String& pictureFile) {
-    if (name.isEmpty()) return false;
+    if (!isPlainName(name)) return false;
     Kry_String copyName = name + "-automated.bmp";
     Kry_String source = gSettings.libDir() + kUserSectionsPrefix + name + ".bmp";
     Kry_String target = iconsFolder() + copyName;

@@ -101,6 +101,24 @@ TEST_F(SectionPicturesTest, RefreshWithoutLibraryPictureOrWithoutIconsFolder) {
     EXPECT_EQ(picture, "untouched");
 }
 
+// A user section's name comes from a table: one that names another folder
+// finds no picture there and copies nothing out of the icons folder.
+TEST_F(SectionPicturesTest, UserSectionNamesThatLeaveTheirFolderFindNoPicture) {
+    put("lib/Outside.bmp", "BM");
+    put("kry/Outside-small.bmp", "BM");
+    for (const char* name : {"User Sections\\..\\Outside", "User Sections\\..\\..\\kry\\Outside",
+                             "User Sections\\C:Outside", "User Sections\\..", "User Sections\\sub/../../Outside"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(sectionPictureFile("", name, false), "Unknown-small.bmp");
+        EXPECT_EQ(sectionPictureFile("", name, true), "Unknown-big.bmp");
+    }
+    Kry_String picture = "untouched";
+    EXPECT_FALSE(refreshUserSectionPicture("..\\Outside", picture));
+    EXPECT_EQ(picture, "untouched");
+    EXPECT_FALSE(std::filesystem::exists(native("kry/Outside-automated.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(native("Outside-automated.bmp")));
+}
+
 // --- Display names and profile lists ----------------------------------------------
 
 class ProfileListTest : public LibraryFixture {
