@@ -4,48 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
-#include "keldra/kry_settings.h"
-#include "platform/files/files.h"
+#include "../fuzz_folder.h"
+#include "platform/cad/command_line.h"
 #include "tabix/library/kry_prof_values_table.h"
 #include "tabix/library/section_pictures.h"
 
 namespace {
-
-std::filesystem::path memoryFolder() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
-struct Folder {
-    Folder() {
-        // Every input is written to a file: a folder in memory, and no flush
-        // to the disk, keep that from setting the pace.
-        files::setDurableWrites(false);
-        std::string templ = (memoryFolder() / "prof_fuzz_XXXXXX").string();
-        if (!::mkdtemp(templ.data())) std::abort();
-        native = templ;
-        std::filesystem::create_directories(native + "/lib/prof");
-        std::filesystem::create_directories(native + "/kry/icons");
-        std::ofstream(native + "/kryv6.cfg") << "krylib=" << native << "/lib\nkrydir=" << native
-                                             << "/kry\nworkLanguage=EN\n";
-        gSettings.setConfigPath(files::toSystem(native + "/kryv6.cfg"));
-        prof = gSettings.libDir().str() + "prof\\";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(native, ec);
-    }
-    std::string native;
-    std::string prof;
-};
 
 bool sameRows(const Kry_Array<Kry_StringArray>& a, const Kry_Array<Kry_StringArray>& b) {
     if (a.length() != b.length()) return false;
@@ -57,9 +24,15 @@ bool sameRows(const Kry_Array<Kry_StringArray>& a, const Kry_Array<Kry_StringArr
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Folder folder;
+    static FuzzFolder folder("prof_fuzz");
+    static const std::string prof = gSettings.libDir().str() + "prof\\";
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    files::writeFile(folder.prof + "t.pr", bytes);
+    files::writeFile(prof + "t.pr", bytes);
+    // Refused edits print to the command line; its transcript is bounded,
+    // but kept from one input to the next it would look like a leak.
+    struct ClearTranscript {
+        ~ClearTranscript() { cad::clearTranscript(); }
+    } clearAfterwards;
 
     Kry_ProfValuesTable table;
     if (!table.readFromFile("t.pr")) return 0;
