@@ -146,8 +146,11 @@ bool unescape(std::string_view line, size_t& pos, bool isKey, std::string& out) 
 }  // namespace
 
 // The index is open addressing over one flat table whose size is a power of
-// two with at most three entries to four places; a place holds the entry
-// number + 1, 0 for a free place.
+// two with at most three entries to four places. A place holds the entry
+// number + 1 in its low 27 bits (0 for a free place) and 5 more bits of the
+// key's hash above them, so that most probes pass a place without touching
+// its entry. 2^27 entries are more than a file under the file layer's limit
+// can hold (3 bytes a line at the least).
 uint32_t Kry_PropertiesList::hashOf(std::string_view key) {
     uint64_t h = std::hash<std::string_view>()(key);
     return static_cast<uint32_t>(h ^ (h >> 32)) & ~3u;
@@ -156,8 +159,12 @@ uint32_t Kry_PropertiesList::hashOf(std::string_view key) {
 namespace {
 
 constexpr uint32_t kNoEntry = 0;
+constexpr int kEntryBits = 27;
+constexpr uint32_t kEntryMask = (1u << kEntryBits) - 1;
 
 size_t bucketOf(uint32_t hash, size_t mask) { return (hash >> 2) & mask; }
+uint32_t tagOf(uint32_t hash) { return hash & ~kEntryMask; }
+uint32_t place(uint32_t hash, size_t entry) { return tagOf(hash) | static_cast<uint32_t>(entry + 1); }
 
 uint64_t textValue(uint32_t at, uint32_t length) { return (static_cast<uint64_t>(length) << 32) | at; }
 
@@ -244,15 +251,17 @@ void Kry_PropertiesList::reserveIndex(size_t entries) {
     for (size_t e = 0; e < mEntries.size(); ++e) {
         size_t at = bucketOf(mEntries[e].hashType, mask);
         while (mIndex[at] != kNoEntry) at = (at + 1) & mask;
-        mIndex[at] = static_cast<uint32_t>(e + 1);
+        mIndex[at] = place(mEntries[e].hashType, e);
     }
 }
 
 const Kry_PropertiesList::Entry* Kry_PropertiesList::find(std::string_view key, uint32_t hash) const {
     if (mIndex.empty()) return nullptr;
     const size_t mask = mIndex.size() - 1;
+    const uint32_t tag = tagOf(hash);
     for (size_t at = bucketOf(hash, mask); mIndex[at] != kNoEntry; at = (at + 1) & mask) {
-        const Entry& e = mEntries[mIndex[at] - 1];
+        if ((mIndex[at] & ~kEntryMask) != tag) continue;
+        const Entry& e = mEntries[(mIndex[at] & kEntryMask) - 1];
         if ((e.hashType & ~3u) == hash && keyOf(e) == key) return &e;
     }
     return nullptr;
@@ -268,7 +277,7 @@ Kry_PropertiesList::Entry& Kry_PropertiesList::slot(std::string_view key, Type t
         }
         return e;
     }
-    if (mEntries.size() >= std::numeric_limits<uint32_t>::max() - 1) throw std::length_error("property list too large");
+    if (mEntries.size() >= kEntryMask) throw std::length_error("property list too large");
     reserveIndex(mEntries.size() + 1);
     char head[10];
     size_t n = 0;
@@ -285,7 +294,7 @@ Kry_PropertiesList::Entry& Kry_PropertiesList::slot(std::string_view key, Type t
     const size_t mask = mIndex.size() - 1;
     size_t at = bucketOf(hash, mask);
     while (mIndex[at] != kNoEntry) at = (at + 1) & mask;
-    mIndex[at] = static_cast<uint32_t>(mEntries.size());
+    mIndex[at] = place(hash, mEntries.size() - 1);
     return mEntries.back();
 }
 

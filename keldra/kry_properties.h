@@ -111,7 +111,7 @@ private:
     Acad::ErrorStatus valueOf(const Entry* entry, Kry_String& value) const;
 
     std::vector<Entry> mEntries;
-    std::vector<uint32_t> mIndex;  // by hash: entry number + 1, 0 for a free place
+    std::vector<uint32_t> mIndex;  // by hash: a tag of the hash and the entry number + 1
     std::string mPool;
     size_t mUnused = 0;  // bytes of the pool no entry refers to
 };
