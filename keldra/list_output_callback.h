@@ -14,12 +14,14 @@
 
 // The class is part of the module's face (a class derived from it is
 // exported), so it carries the default visibility as its derived class does.
+// Its destructor is defined in the library, which therefore holds its
+// virtual table and type information once for every module.
 class __attribute__((visibility("default"))) Kry_ListOutputCallback {
 public:
     Kry_ListOutputCallback() = default;
     Kry_ListOutputCallback(const Kry_ListOutputCallback&) = default;
     Kry_ListOutputCallback& operator=(const Kry_ListOutputCallback&) = default;
-    virtual ~Kry_ListOutputCallback() = default;
+    virtual ~Kry_ListOutputCallback();
 
     virtual Acad::ErrorStatus onStartFeed() { return Acad::eOk; }
     virtual Acad::ErrorStatus onEndFeed() { return Acad::eOk; }

@@ -24,12 +24,14 @@
 //                        sub-folders, and prints the drawing chosen
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
 //                        the suite's other modules do for the dialogs
+//   LEVELADD LEVELS GRID LOOKUP PROFFEATURES   see drawing_commands.h
 #include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "host/modules/drawing_commands.h"
 #include "host/modules/suite_module.h"
 #include "platform/cad/api_version.h"
 #include "platform/cad/drawing.h"
@@ -302,11 +304,13 @@ void registerCommands() {
         {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
+    drawing_commands::registerCommands(commands(), kGroup);
 }
 
 void unregisterCommands() {
     commands()->removeGroup(kGroup);
     PlacedMacros.clear();
+    drawing_commands::reset();
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace {
 // What the module may export: the documented functions and the documented
 // members of its exported classes, by name (overloads share a name). Each
 // exported class also exports its constructors, destructor, assignment and
-// virtual table (with its type information).
+// virtual table (with its type information). Nothing else leaves the
+// module: no piece of the standard library's templates and no type
+// information of another class (a base's lives in the core library).
 const std::set<std::string> kDocumentedFunctions = {
     "acrxEntryPoint", "acrxGetApiVersion",
     "StartDlgMacro", "StartDlgMacroModeless", "GetDlgMacroData", "EndDlgMacroModeless",
@@ -61,16 +63,6 @@ const std::map<std::string, std::set<std::string>> kDocumentedClasses = {
     {"VhLookUpDlgData", {}},
 };
 
-// Bases of exported classes whose type information travels with them, so
-// that a caller can catch or cast through the base: their vtable and type
-// information only, no members. The type information is always there (the
-// derived class's names it); the vtable of a base without a key function is
-// emitted only where something still uses it, which optimisation may take
-// away, so it may be exported but need not be.
-const std::set<std::string> kExportedBases = {
-    "Kry_ListOutputCallback",  // the core library's list receiver that VhTabixBillOutput implements
-};
-
 // What the module exports now, with full signatures (as the demangler writes
 // them): each export that a part of the module implements gets its line
 // here, so that a lost export attribute or a changed signature shows.
@@ -91,6 +83,25 @@ const std::set<std::string> kRequired = {
     "StartDlgMacroCuts(DlgMacroCutsData&, bool&)",
     "StartDlgMacroProfAdv(MacroData&, Kry_String const&, Kry_String const&, bool)",
     "StartDlgMacroProfAdv(AcArray<AcDbObjectId>*, bool&, bool (*)(VhMACallBackType, VhMACallBackData const&, MacroProfData&))",
+    "StartDlgLevels(VhLevelsDlgData&)",
+    "StartDlgGrid(VhGridDlgData&)",
+    "StartDlgLookUp(VhLookUpDlgData&)",
+    "StartDlgProfFeatures(DlgProfFeaturesData&)",
+    // VhGridDlgData and VhLookUpDlgData.
+    "VhGridDlgData::VhGridDlgData()",
+    "VhGridDlgData::VhGridDlgData(VhGridDlgData const&)",
+    "VhGridDlgData::operator=(VhGridDlgData const&)",
+    "VhGridDlgData::~VhGridDlgData()",
+    "typeinfo for VhGridDlgData",
+    "typeinfo name for VhGridDlgData",
+    "vtable for VhGridDlgData",
+    "VhLookUpDlgData::VhLookUpDlgData()",
+    "VhLookUpDlgData::VhLookUpDlgData(VhLookUpDlgData const&)",
+    "VhLookUpDlgData::operator=(VhLookUpDlgData const&)",
+    "VhLookUpDlgData::~VhLookUpDlgData()",
+    "typeinfo for VhLookUpDlgData",
+    "typeinfo name for VhLookUpDlgData",
+    "vtable for VhLookUpDlgData",
     // VhMACallBackData.
     "VhMACallBackData::VhMACallBackData()",
     "VhMACallBackData::VhMACallBackData(VhMACallBackData const&)",
@@ -248,16 +259,13 @@ const std::set<std::string> kRequired = {
     "VhTabixBillOutput::onStartFeed()",
     "VhTabixBillOutput::operator=(VhTabixBillOutput const&)",
     "VhTabixBillOutput::~VhTabixBillOutput()",
-    // The exported classes' type information and virtual tables, and the type
-    // information of the base they derive from.
+    // The exported classes' type information and virtual tables.
     "typeinfo for Kry_DesignerControl",
     "typeinfo for Kry_DlgDesignerData",
-    "typeinfo for Kry_ListOutputCallback",
     "typeinfo for Kry_ProfValuesTable",
     "typeinfo for VhTabixBillOutput",
     "typeinfo name for Kry_DesignerControl",
     "typeinfo name for Kry_DlgDesignerData",
-    "typeinfo name for Kry_ListOutputCallback",
     "typeinfo name for Kry_ProfValuesTable",
     "typeinfo name for VhTabixBillOutput",
     "vtable for Kry_DesignerControl",
@@ -284,7 +292,7 @@ bool isDocumented(const std::string& demangled) {
     for (const char* prefix : {"vtable for ", "typeinfo for ", "typeinfo name for "})
         if (demangled.rfind(prefix, 0) == 0) {
             const std::string cls = demangled.substr(std::strlen(prefix));
-            return kDocumentedClasses.count(cls) > 0 || kExportedBases.count(cls) > 0;
+            return kDocumentedClasses.count(cls) > 0;
         }
     const std::string name = nameOf(demangled);
     const size_t scope = name.rfind("::");
@@ -302,18 +310,6 @@ std::string demangle(const char* name) {
     std::string out = status == 0 && text ? text : name;
     std::free(text);
     return out;
-}
-
-// Instantiations of the standard library's templates are exported weakly
-// by every shared object that uses them; they are not the module's face.
-bool isStandardLibrary(const std::string& name) {
-    // Members, type information, and the local statics (_ZZ) and their
-    // guards (_ZGVZ) of functions in namespace std or __gnu_cxx.
-    for (const char* prefix : {"_ZNSt", "_ZNKSt", "_ZSt", "_ZTISt", "_ZTSSt", "_ZTVSt", "_ZN9__gnu_cxx",
-                               "_ZNK9__gnu_cxx", "_ZZNSt", "_ZZNKSt", "_ZZSt", "_ZGVZNSt", "_ZGVZNKSt", "_ZGVZSt",
-                               "_ZZN9__gnu_cxx", "_ZGVZN9__gnu_cxx"})
-        if (name.rfind(prefix, 0) == 0) return true;
-    return false;
 }
 
 // The defined, visible symbols of an ELF64 shared object's dynamic table.
@@ -353,7 +349,7 @@ bool readExports(const std::string& path, std::set<std::string>& names, std::str
                 ELF64_ST_VISIBILITY(symbol.st_other) != STV_DEFAULT || symbol.st_name >= strings.sh_size)
                 continue;
             const char* name = bytes.data() + strings.sh_offset + symbol.st_name;
-            if (*name && !isStandardLibrary(name)) names.insert(demangle(name));
+            if (*name) names.insert(demangle(name));
         }
         return true;
     }
@@ -375,8 +371,12 @@ TEST(TabixExports, NamesAreReadWithoutTheirParameters) {
     EXPECT_FALSE(isDocumented("Kry_DesignerControl::helper()"));
     EXPECT_FALSE(isDocumented("DlgMacro::closeDialog()"));
     EXPECT_FALSE(isDocumented("vtable for DlgMacro"));
-    EXPECT_TRUE(isDocumented("typeinfo for Kry_ListOutputCallback"));
+    EXPECT_FALSE(isDocumented("typeinfo for Kry_ListOutputCallback"));
     EXPECT_FALSE(isDocumented("Kry_ListOutputCallback::onAddRow(Kry_StringArray const&)"));
+    EXPECT_FALSE(isDocumented("std::type_info::operator==(std::type_info const&) const"));
+    EXPECT_FALSE(isDocumented("typeinfo for std::_Sp_make_shared_tag"));
+    EXPECT_TRUE(isDocumented("VhGridDlgData::operator=(VhGridDlgData const&)"));
+    EXPECT_FALSE(isDocumented("VhGridDlgData::lineCount1"));
 }
 
 TEST(TabixExports, DynamicSymbolTableHoldsOnlyDocumentedExportsAndEveryImplementedOne) {
