@@ -21,6 +21,7 @@
 #include "platform/files/files.h"
 #include "ui/clock.h"
 #include "ui/common_dialogs.h"
+#include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/display.h"
 #include "ui/paint.h"
@@ -286,6 +287,7 @@ constexpr BuiltinCommand kBuiltins[] = {
     {"KEY", "<key>", "presses a key in the dialog in front: ENTER, ESCAPE, TAB, SPACE, F1..F12, a letter, "
                      "arrows ...; \"shift+\" and \"ctrl+\" may come first"},
     {"TYPE", "<text>", "types the text into the focused control"},
+    {"CONTROL", "<control id>", "prints a control of the dialog in front: its text, state, check and selection"},
     {"ANSWER", "<OK|CANCEL|YES|NO|ABORT|RETRY|IGNORE>",
      "answers the next message box of a script (without one a script's message box is cancelled)"},
     {"QUIT", "", "ends the session"},
@@ -399,6 +401,7 @@ public:
             return ok;
         }
         if (name == "CLICK" || name == "KEY" || name == "TYPE") return dialogAction(name);
+        if (name == "CONTROL") return describeControl();
         if (name == "ECHO") {
             if (!cad::getString("Text to print: ", arg)) return false;
             acutPrintf("%s\n", arg.c_str());
@@ -535,6 +538,37 @@ public:
         return true;
     }
 
+    // CONTROL <control id>: what a person sees of a control of the dialog
+    // actionTarget names: its text, whether it is enabled and shown, a
+    // box's check and a list's selection.
+    bool describeControl() {
+        std::string arg;
+        if (!cad::getString("Control id: ", arg)) return false;
+        ui::Window* target = actionTarget(modal_);
+        int id = 0;
+        auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
+        ui::Window* control =
+            target && error == std::errc() && end == arg.data() + arg.size() ? target->findDescendant(id) : nullptr;
+        if (!control) {
+            cad::failCommand("*Error* No control " + arg + " in the dialog in front.");
+            return false;
+        }
+        std::string line = "Control " + arg + " \"" + control->text() + "\" " +
+                           (control->isEnabled() ? "enabled" : "disabled") + " " +
+                           (control->isVisible() ? "shown" : "hidden");
+        if (auto* box = dynamic_cast<ui::Button*>(control); box && (box->isCheckKind() || box->isRadio()))
+            line += box->check() == ui::CheckState::checked     ? " checked"
+                    : box->check() == ui::CheckState::unchecked ? " unchecked"
+                                                                : " mixed";
+        if (auto* list = dynamic_cast<ui::ComboBox*>(control)) {
+            const int sel = list->curSel();
+            line += " entries " + std::to_string(list->count()) + ", selection " + std::to_string(sel);
+            if (sel >= 0) line += " \"" + list->itemText(sel) + "\"";
+        }
+        acutPrintf("%s\n", line.c_str());
+        return true;
+    }
+
     // While a modal dialog runs, the script goes on with the actions for it:
     // dialog actions and the looking commands; anything else, or the end of
     // the script, cancels the dialog.
@@ -543,7 +577,7 @@ public:
         if (!input.nextToken("Dialog: ", token)) return false;
         acutPrintf("Dialog: %s\n", token.c_str());
         const std::string name = upper(token);
-        static const char* const allowed[] = {"CLICK", "KEY", "TYPE", "WAIT", "RENDER", "WINDOWS", "FOCUS", "ECHO"};
+        static const char* const allowed[] = {"CLICK", "KEY", "TYPE", "CONTROL", "WAIT", "RENDER", "WINDOWS", "FOCUS", "ECHO"};
         bool isAllowed = false;
         for (const char* a : allowed) isAllowed = isAllowed || name == a;
         if (!isAllowed) {

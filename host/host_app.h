@@ -26,9 +26,10 @@ namespace cadhost {
 //   KEY <name>       presses a key there (ENTER, ESCAPE, TAB, F1..F12, A,
 //                    arrows ...; "shift+" and "ctrl+" may come first)
 //   TYPE <text>      types the text into the focused control
+//   CONTROL <id>     prints a control's text, state, check and selection
 //   QUIT             ends the session
 // While a command runs a modal dialog, the script's next tokens are the
-// actions for that dialog (CLICK, KEY, TYPE, WAIT, RENDER, WINDOWS, FOCUS,
+// actions for that dialog (CLICK, KEY, TYPE, CONTROL, WAIT, RENDER, WINDOWS, FOCUS,
 // ECHO); anything else, or the end of the script, cancels the dialog and
 // fails the command.
 // A script runs on a virtual clock that only WAIT moves, so that timings

@@ -116,6 +116,9 @@ void lookUpDialog() {
     const bool ok = start(data);
     acutPrintf("Look-up dialog ended with %s, close action %d.\n", ended(ok), data.closeAction);
     if (!ok) return;
+    acutPrintf("Criteria: \"%s\" \"%s\" \"%s\" \"%s\", value match %d \"%s\", order %d, mode %d, option %d.\n",
+               data.fieldText1.c_str(), data.fieldText2.c_str(), data.fieldText3.c_str(), data.fieldText4.c_str(),
+               data.field5Kind, data.fieldText5.c_str(), data.field6Choice, data.mode, int(data.modeOption));
     lastLookUp() = data;
     LookUpCriteria criteria;
     criteria.name = data.fieldText1.trimmed();

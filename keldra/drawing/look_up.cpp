@@ -110,7 +110,9 @@ Kry_String describeObject(AcDbObjectId id) {
     if (!object) return "#" + std::to_string(id.asOldId());
     std::string text = "#" + std::to_string(id.asOldId()) + " " + object->kind;
     const std::string name = property(*object, "name");
+    const std::string label = property(*object, "label");
     if (!name.empty()) text += " " + name;
+    else if (!label.empty()) text += " " + label;
     return text;
 }
 

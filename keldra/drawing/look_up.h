@@ -34,7 +34,8 @@ struct LookUpCriteria {
 
 std::vector<AcDbObjectId> lookUpObjects(const LookUpCriteria& criteria);
 
-// One line per object: "#<id> <kind> <name>".
+// How a line of the result names an object: "#<id> <kind> <name>" (its
+// label when it has no name).
 Kry_String describeObject(AcDbObjectId id);
 
 // Marks the objects as selected in the drawing (property "selected"); with
