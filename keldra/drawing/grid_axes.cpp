@@ -41,6 +41,8 @@ std::string coordinates(double x, double y) {
 
 bool parseGridSpacing(const Kry_String& text, int gaps, std::vector<double>& distances, Kry_String& error) {
     distances.clear();
+    // A single line has no gap, and the text is not read.
+    if (gaps <= 0) return true;
     const std::string& s = text.str();
     size_t at = 0;
     bool tooMany = false;
