@@ -122,6 +122,21 @@ TEST_F(ProfFeaturesHost, ARowOneValueNotAmongTheChoicesSelectsNothingAndComesBac
     EXPECT_TRUE(has(after(back(r), "Command: PROFFEATURES"), "  value1=Left\n")) << r.output;
 }
 
+TEST_F(ProfFeaturesHost, TheSectionButtonChoosesAProfileInTheSelectionDialog) {
+    // The selection dialog opens on the first table; the second is HEA.
+    const HostRun r = run("PROFFEATURES Stiffener\nCLICK 1251\n" + choose(8897, 1) +
+                          "CLICK 8899\nKEY DOWN\nKEY DOWN\nCONTROL 8899\nCLICK 1\nCONTROL 1250\nCLICK 1\n"
+                          "PROFFEATURES Stiffener\nCLICK 1251\n" + choose(8897, 1) + "CLICK 8899\nCLICK 2\nCONTROL 1250\nCLICK 1\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "Control 1250 \"HE 260 A\" enabled shown entries 25, selection 8 \"HE 260 A\""))
+        << "the list is refilled with the chosen profile's table\n" << r.output;
+    EXPECT_TRUE(has(back(r), "  profileName=HEA-HEA260\n")) << r.output;
+    // Cancel in the selection dialog leaves the list and the profile.
+    const std::string second = after(back(r), "Command: PROFFEATURES");
+    EXPECT_TRUE(has(second, "Control 1250 \"IPE 200\"")) << r.output;
+    EXPECT_TRUE(has(second, "  profileName=IPE-IPE200\n")) << r.output;
+}
+
 TEST_F(ProfFeaturesHost, CancelHandsNothingBack) {
     const HostRun r = run("PROFFEATURES Stiffener\n" + type(1302, "99") + "CLICK 1018\nCLICK 2\n");
     EXPECT_EQ(r.status, 0) << r.output;
