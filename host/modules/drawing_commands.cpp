@@ -177,6 +177,13 @@ void drawing_commands::registerCommands(AcEdCommandStack* commands, const char* 
         {"LOOKUP", &lookUpDialog}, {"PROFFEATURES", &profFeatures},
     };
     for (const Entry& e : entries) commands->addCommand(group, e.name, e.name, 0, e.function);
+    cad::describeCommand("LEVELADD", "<name> <value> <reference level>",
+                         "adds a level to the drawing (\"\" or wcs: on the world's origin)");
+    cad::describeCommand("LEVELS", "", "edits the drawing's levels in the levels dialog");
+    cad::describeCommand("GRID", "", "builds the axis lines of a building grid set up in the grid dialog");
+    cad::describeCommand("LOOKUP", "", "looks up the drawing's objects by the criteria of the look-up dialog");
+    cad::describeCommand("PROFFEATURES", "<record>",
+                         "edits a record of the library's Profile Features folder in the profile features dialog");
 }
 
 void drawing_commands::reset() {

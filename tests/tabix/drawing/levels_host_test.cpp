@@ -81,7 +81,7 @@ TEST_F(LevelsHost, NamesInUseAndWcsAreRefusedInAnyLetterCaseAndCancelAddsNothing
         SCOPED_TRACE(name);
         const HostRun r = run(threeLevels() + "LEVELS\n" + add(name) + "CONTROL 8003\nCLICK 2\nCONTROL 1381\nCLICK 1\nJOURNAL\n");
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(has(r.output, "Name in use: This name is already in use.\nPlease choose another name.")) << r.output;
+        EXPECT_TRUE(has(r.output, "Message \"Name in use\": This name is already in use.\nPlease choose another name.")) << r.output;
         // The next attempt proposes the refused name.
         EXPECT_TRUE(has(r.output, std::string("Control 8003 \"") + name + "\"")) << r.output;
         EXPECT_TRUE(has(r.output, "Control 1381 \"Ground\" enabled shown entries 3")) << r.output;
@@ -96,7 +96,7 @@ TEST_F(LevelsHost, TwentyRefusedNamesEndAddAsCancelWould) {
                           "CONTROL 1381\nCLICK 1\nJOURNAL\n");
     EXPECT_EQ(r.status, 0) << r.output;
     size_t refused = 0;
-    for (size_t at = r.output.find("Name in use:"); at != std::string::npos; at = r.output.find("Name in use:", at + 1))
+    for (size_t at = r.output.find("Message \"Name in use\""); at != std::string::npos; at = r.output.find("Message \"Name in use\"", at + 1))
         ++refused;
     EXPECT_EQ(refused, 20u) << r.output;
     EXPECT_TRUE(has(r.output, "Control 1381 \"Ground\" enabled shown entries 3")) << r.output;
