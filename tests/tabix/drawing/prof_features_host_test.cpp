@@ -112,6 +112,23 @@ TEST_F(ProfFeaturesHost, WithoutACheckBoxTheStateComesBackAsItCame) {
     EXPECT_TRUE(has(b, "  checkState=1\n")) << r.output;
 }
 
+TEST_F(ProfFeaturesHost, WithoutACheckedValueRowThreeAlwaysStandsForItsValue) {
+    // The box swaps the label only; checked or not, the field shows and
+    // takes value3, and value3Checked stays empty.
+    record("Label Only", "s title=Label only\r\ns profileName=IPE-IPE200\r\ns label3=Gap\r\ns label3Checked=Gap, welded\r\n"
+                         "s value3=12\r\ns checkText=Welded\r\ni checkState=1\r\n");
+    const HostRun r = run("PROFFEATURES \"Label Only\"\nCONTROL 1303\nCONTROL 1304\n" + type(1304, "14") +
+                          "CLICK 1018\nCONTROL 1303\nCONTROL 1304\nCLICK 1018\nCLICK 1\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "Control 1303 \"Gap, welded\"")) << r.output;
+    EXPECT_TRUE(has(r.output, "Control 1304 \"12\"")) << r.output;
+    EXPECT_TRUE(has(r.output, "Control 1303 \"Gap\"")) << r.output;
+    EXPECT_TRUE(has(r.output, "Control 1304 \"14\"")) << "the click leaves the typed value\n" << r.output;
+    const std::string b = back(r);
+    EXPECT_TRUE(has(b, "  value3=14\n  value3Checked=\n")) << r.output;
+    EXPECT_TRUE(has(b, "  checkState=1\n")) << r.output;
+}
+
 TEST_F(ProfFeaturesHost, ARowOneValueNotAmongTheChoicesSelectsNothingAndComesBackEmpty) {
     record("Odd", "s title=Odd\r\ns profileName=IPE-IPE200\r\ns label1=Side\r\ns value1=Middle\r\n"
                   "i nrOfChoices=2\r\ns choice0=Left\r\ns choice1=Right\r\n");
