@@ -102,6 +102,8 @@ const std::set<std::string> kRequired = {
     "typeinfo for VhLookUpDlgData",
     "typeinfo name for VhLookUpDlgData",
     "vtable for VhLookUpDlgData",
+    "StartDlgEditLibSections(DlgEditLibData&, Kry_String const&)",
+    "StartDlgEditLibSimple(Kry_String const&, Kry_ProfValuesTable&, int&)",
     // VhMACallBackData.
     "VhMACallBackData::VhMACallBackData()",
     "VhMACallBackData::VhMACallBackData(VhMACallBackData const&)",
