@@ -25,6 +25,13 @@
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
 //                        the suite's other modules do for the dialogs
 //   LEVELADD LEVELS GRID LOOKUP PROFFEATURES   see drawing_commands.h
+//   SECTIONLIB <profile> runs the section library editor on the library's
+//                        profile tables with a description of groups and
+//                        types made from them, preselecting the full
+//                        system name <profile> ("-" for none)
+//   LIBSIMPLE <table> <profile>  runs the simple library editor on the
+//                        library's table "prof\\<table>.pr" from the row
+//                        <profile> and prints the row it added
 #include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
@@ -41,11 +48,13 @@
 #include "keldra/journal.h"
 #include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
+#include "keldra/library/section_library.h"
 #include "keldra/macro/live_macros.h"
 #include "keldra/macro/macro_data.h"
 #include "platform/files/files.h"
 #include "platform/cad/command_line.h"
 #include "tabix/frame/launchers.h"
+#include "tabix/library/kry_prof_values_table.h"
 
 namespace {
 
@@ -241,6 +250,61 @@ void selectMacro() {
     else acutPrintf("Macro chosen: %s\n", chosen.c_str());
 }
 
+// The library description the core library keeps: a group per kind of
+// section and a type per profile table of the library.
+DlgEditLibData sampleLibraryDescription() {
+    DlgEditLibData data;
+    data.GetAvailableFiles();
+    data.groups.append({{"Walsprofielen", "Rolled sections", "Profil\xE9s lamin\xE9s", "Walzprofile"}, true,
+                        "ProfSectionI", 1});
+    data.groups.append({{"Buizen", "Hollow sections", "Profil\xE9s creux", "Hohlprofile"}, true,
+                        "ProfSectionRectTube", 2});
+    data.groups.append({{"Eigen profielen", "User sections", "Profil\xE9s utilisateur", "Eigene Profile"}, false,
+                        "Unknown", 3});
+    for (const Kry_String& table : data.tableNames) {
+        auto* type = new SectionType;
+        type->tableName = table;
+        type->langs = Kry_StringArray{table, table, table, table};
+        type->groupId = table == "RHS" ? 2 : table == "Bracket" ? 3 : 1;
+        type->image = table == "RHS" ? "ProfSectionRectTube" : table == "L" ? "ProfSectionV" : "ProfSectionI";
+        data.types.append(type);
+    }
+    return data;
+}
+
+void sectionLib() {
+    std::string profile;
+    if (!cad::getString("Full system name (- for none): ", profile)) return;
+    using Start = bool(DlgEditLibData&, const Kry_String&);
+    auto* start = tabixEntry<Start>("_Z23StartDlgEditLibSectionsR14DlgEditLibDataRK10Kry_String");
+    if (!start) return;
+    DlgEditLibData data = sampleLibraryDescription();
+    const bool ok = start(data, profile == "-" ? Kry_String() : Kry_String(profile));
+    acutPrintf("Section library editor ended with %s: %d groups, %d types, %d tables.\n", ok ? "OK" : "Cancel",
+               data.groups.length(), data.types.length(), data.tableNames.length());
+}
+
+void libSimple() {
+    std::string table, profile;
+    if (!cad::getString("Profile table: ", table) || !cad::getString("Template profile: ", profile)) return;
+    using Start = bool(const Kry_String&, Kry_ProfValuesTable&, int&);
+    auto* start = tabixEntry<Start>("_Z21StartDlgEditLibSimpleRK10Kry_StringR19Kry_ProfValuesTableRi");
+    if (!start) return;
+    Kry_ProfValuesTable values;
+    if (!values.readFromFile(Kry_String(table) + ".pr")) {
+        cad::failCommand("*Error* No profile table " + table + ".");
+        return;
+    }
+    int newIndex = -1;
+    if (!start(Kry_String(profile), values, newIndex)) {
+        acutPrintf("No section added.\n");
+        return;
+    }
+    Kry_StringArray active;
+    values.getFilteredSysNames(active);
+    acutPrintf("Section added at %d: %s\n", newIndex, active.isValid(newIndex) ? active[newIndex].c_str() : "none");
+}
+
 void tabixHello() { acutPrintf("A command of the group ARDOVAN_TABIX.\n"); }
 
 void tabixGroup() {
@@ -302,6 +366,7 @@ void registerCommands() {
         {"MACROSAMPLE", &macroSample}, {"JOURNAL", &journal},       {"DESIGNER", &designer},
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
         {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
+        {"SECTIONLIB", &sectionLib},   {"LIBSIMPLE", &libSimple},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
     drawing_commands::registerCommands(commands(), kGroup);

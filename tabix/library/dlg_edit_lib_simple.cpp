@@ -89,6 +89,11 @@ bool DlgEditLibSimple::onInitDialog() {
     if (auto* radio = itemAs<ui::Button>(kOwnName))
         radio->setCheck(canName ? ui::CheckState::unchecked : ui::CheckState::checked);
     enableName();
+    // The user starts with the dimensions.
+    if (ui::Window* first = item(fieldId(1)); first && first->isVisible()) {
+        gotoItem(first);
+        return false;
+    }
     return true;
 }
 
@@ -240,6 +245,9 @@ void DlgEditLibSimple::onOK() {
     row[1] = "1";
     const bool automaticName = automatic();
     Kry_String sysName = automaticName ? automaticSysName() : Kry_String(itemText(kName)).trimmed();
+    // An automatic name needs every dimension it is made of.
+    for (const Kry_String& part : strToArr(sysName, 'x'))
+        if (automaticName && part.trimmed().isEmpty()) sysName = "";
     const auto warn = [&](const Kry_String& text, int caption, ui::MessageBoxButtons buttons) {
         return ui::messageBox(this, text.str(), dialString(caption).str(), buttons, ui::MessageBoxIcon::warning);
     };

@@ -75,7 +75,10 @@ protected:
         ASSERT_NE(edit, nullptr);
         ASSERT_TRUE(driver.click(*edit));
         edit->setSelection(0, -1);
-        ASSERT_TRUE(driver.type(value));
+        if (value.empty())
+            ASSERT_TRUE(driver.pressKey(ui::Key::backspace));
+        else
+            ASSERT_TRUE(driver.type(value));
     }
     // Types the values into the fields A, B, C ...
     void typeValues(D& d, const std::vector<std::string>& values) {
@@ -115,12 +118,18 @@ TEST_F(LibSimpleTest, AnRhsByExampleGetsItsNameFromThePatternAndGoesToItsSortedP
         for (int i = 5; i <= 8; ++i) EXPECT_FALSE(shown(d, D::fieldId(i)) || shown(d, D::labelId(i))) << i;
         EXPECT_EQ(d.itemText(D::fieldId(3)), "5");
         EXPECT_TRUE(shown(d, D::kPicture));
+        // A dimension of the name left empty: no name, the dialog stays.
+        retype(d, D::fieldId(2), "");
+        EXPECT_EQ(d.itemText(D::kName), "RHS 100xx5");
+        driver.click(d, ui::id::ok);
+        EXPECT_FALSE(d.hasEnded());
         typeValues(d, {"110", "60", "6", "12"});
         EXPECT_EQ(d.itemText(D::kName), "RHS 110x60x6");
         render(d, "lib_simple_rhs");
         driver.click(d, ui::id::ok);
     });
     ASSERT_TRUE(ok);
+    EXPECT_EQ(boxes, (std::vector<std::string>{text(1098) + "|" + text(1462)}));
     ASSERT_EQ(rhs.rows.length(), rows + 1);
     // Between 100x50x6 and 120x60x4; the inactive 50x30x2.5 before it does
     // not count among the active rows.

@@ -3,6 +3,8 @@
 #include "library_fixture.h"
 
 #include "keldra/kry_files.h"
+#include "keldra/library/section_library.h"
+#include "platform/cad/drawing_file.h"
 #include "tabix/library/section_pictures.h"
 #include "ui/bitmap.h"
 
@@ -16,6 +18,8 @@ protected:
         LibraryFixture::SetUp();
         std::string source = ARDOVAN_SOURCE_DIR;
         std::filesystem::copy(source + "/examples/library/prof", native("lib/prof"),
+                              std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+        std::filesystem::copy(source + "/examples/library/User Sections", native("lib/User Sections"),
                               std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
         std::filesystem::copy(source + "/examples/installation/icons", native("kry/icons"),
                               std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
@@ -83,6 +87,33 @@ TEST_F(SampleLibraryTest, InsertedRowOfTheSampleIpeTableSurvivesSaving) {
     gSectionTables.clear();
     EXPECT_EQ(sectionDisplayName("IPE-IPE201"), "IPE IPE201");
     EXPECT_EQ(sectionDisplayName("IPE-IPE200"), "IPE 200");
+}
+
+TEST_F(SampleLibraryTest, UserSectionsAreDrawingsWithTheirPicturesAndTheTablesThatNameThem) {
+    DlgEditLibData data;
+    ASSERT_TRUE(data.GetAvailableFiles());
+    EXPECT_EQ(data.userSectionNames, (Kry_StringArray{"Bracket.dwg"}));
+    EXPECT_EQ(data.tableNames, (Kry_StringArray{"Bracket", "HEA", "IPE", "L", "RHS"}));
+    for (const Kry_String& name : data.userSectionNames) {
+        SCOPED_TRACE(name.str());
+        cad::DrawingFile drawing;
+        std::string why;
+        ASSERT_TRUE(cad::readDrawingFile((gSettings.libDir() + "User Sections\\" + name).str(), drawing, &why)) << why;
+        EXPECT_NE(drawing.first("polyline"), nullptr);
+        // Its own picture, copied for the dialogs.
+        Kry_String copy;
+        ASSERT_TRUE(refreshUserSectionPicture(removeExtension(name), copy));
+        ui::Bitmap bitmap;
+        EXPECT_TRUE(ui::loadBitmapFile((gSettings.kryDir() + "icons\\" + copy).str(), bitmap));
+    }
+    // Every table's shape is a built-in one or a user section there is.
+    for (const Kry_String& table : data.tableNames) {
+        Kry_ProfValuesTable t;
+        ASSERT_TRUE(t.readFromFile(table + ".pr"));
+        int shape = 0;
+        EXPECT_TRUE(data.userSectionNames.contains(t.headerText) || (t.headerText.toInt(shape) && shape >= 1 && shape <= 17))
+            << table.str() << ": " << t.headerText.str();
+    }
 }
 
 }  // namespace
