@@ -482,6 +482,7 @@ bool SectionTablesPage::onInitDialog() {
         for (int r = 0; r < table.rows.length(); ++r)
             if (table.rows[r].length() > 0 && data->tableNames[current] + "-" + table.rows[r][0] == sysName) {
                 grid.selectRow(r + 1);
+                grid.showCell(1, r + 1);
                 break;
             }
     return false;

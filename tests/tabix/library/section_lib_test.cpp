@@ -239,6 +239,14 @@ TEST_F(SectionLibTest, OpensAtTheDefaultSizeStoresItsSizeAndCannotShrinkBelowThe
     run([&](D& d) { EXPECT_EQ(d.rect().width(), 700); });
 }
 
+TEST_F(SectionLibTest, APreselectedRowFarDownIsScrolledIntoView) {
+    run([&](D& d) {
+        Kry_Spread& grid = d.tablesPage.grid;
+        EXPECT_EQ(grid.currentRow(), 43);
+        EXPECT_FALSE(grid.cellRect(1, 43).isEmpty());
+    }, "RHS-100x100x6");
+}
+
 TEST_F(SectionLibTest, AProfileOfAMissingTableSelectsTheFirstTableAndNoRow) {
     run(
         [&](D& d) {
