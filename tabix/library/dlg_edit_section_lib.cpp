@@ -571,7 +571,7 @@ bool SectionTablesPage::leaveModifiedTable() {
     return true;
 }
 
-void SectionTablesPage::applyShape(bool ask) {
+void SectionTablesPage::applyShape(bool withQuestion) {
     Kry_String listText;
     if (!selectedText(itemAs<ui::ComboBox>(kShapes), listText)) return;
     const Kry_String shape = shapeFromListText(listText);
@@ -585,9 +585,9 @@ void SectionTablesPage::applyShape(bool ask) {
     for (int c = 0; c < titles.length(); ++c) all[c] = titles[c];
     grid.setColumnHeaders(all);
     grid.setCheckBoxColumn(2, false, false);
-    if (builtIn > 0 && ask && grid.colCount() > titles.length()) {
+    if (builtIn > 0 && withQuestion && grid.colCount() > titles.length()) {
         const Kry_String text = dialString(793) + " " + listText + " " + dialString(794) + "\n" + dialString(795);
-        if (::ask(this, text, 792, ui::MessageBoxButtons::yesNo, ui::MessageBoxIcon::question) == ui::id::yes)
+        if (ask(this, text, 792, ui::MessageBoxButtons::yesNo, ui::MessageBoxIcon::question) == ui::id::yes)
             grid.setColCount(titles.length(), false);
     }
 }

@@ -149,9 +149,9 @@ public:
     // The save question before the grid's table is left; false when the
     // user cancelled it (or the save failed), so the action stops.
     bool leaveModifiedTable();
-    // The columns of the chosen shape; with `ask`, the question whether to
-    // cut the columns beyond them.
-    void applyShape(bool ask);
+    // The columns of the chosen shape; with `withQuestion`, the question
+    // whether to cut the columns beyond them.
+    void applyShape(bool withQuestion);
     // The path of table `name`'s file; false for a name that leads out of
     // the profile folder.
     static bool tableFile(const Kry_String& name, Kry_String& path);
