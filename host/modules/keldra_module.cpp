@@ -349,6 +349,9 @@ void describeCommands() {
         {"SELECTMACRO", "<folder of macro drawings>", "chooses a macro from the drawings in a library folder"},
         {"TABIXGROUP", "", "adds the command TABIXHELLO in a group of its own"},
         {"TABIXHELLO", "", "prints a line (a command of the group ARDOVAN_TABIX)"},
+        {"SECTIONLIB", "<full system name, - for none>",
+         "runs the section library editor on the library's profile tables"},
+        {"LIBSIMPLE", "<profile table> <template profile>", "adds a profile to a table of the library by example"},
     };
     for (const Help& h : kHelp) cad::describeCommand(h.name, h.arguments, h.summary);
 }
