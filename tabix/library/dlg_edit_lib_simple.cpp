@@ -274,7 +274,7 @@ void DlgEditLibSimple::onOK() {
         if (table.rows[r].isValid(0) && table.rows[r][0].equal(sysName, false)) existing = r;
     if (existing >= 0) {
         const Kry_String unused = table.findUnusedSysName(sysName);
-        const Kry_String text = dialString(1463) + " <" + sysName + "> " + dialString(1464) + " <" + unused + ">?";
+        const Kry_String text = dialString(1486) + " <" + sysName + "> " + dialString(1487) + " <" + unused + ">?";
         if (warn(text, 796, ui::MessageBoxButtons::yesNo) != ui::id::yes) return;
         sysName = unused;
     }

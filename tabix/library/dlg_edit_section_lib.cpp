@@ -554,7 +554,7 @@ bool SectionTablesPage::saveTable(int index) {
     saved.name = data->tableNames[index];
     Kry_String path;
     if (!tableFile(saved.name, path) || !saved.writeToFile(saved.name + ".pr")) {
-        ask(this, dialString(1459) + "\n" + path, 1465, ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
+        ask(this, dialString(1459) + "\n" + path, 1488, ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
         return false;
     }
     table = saved;
@@ -684,7 +684,7 @@ void SectionTablesPage::onRenameTable() {
     storeGridInto(renamed);
     renamed.name = newName;
     if (!renamed.writeToFile(newName + ".pr")) {
-        ask(this, dialString(1459) + "\n" + newPath, 1465, ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
+        ask(this, dialString(1459) + "\n" + newPath, 1488, ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
         return;
     }
     if (files::isFile(oldPath.str())) deleteFile(oldPath);

@@ -265,7 +265,7 @@ TEST_F(LibSimpleTest, ANameInUseAsksAndOnYesTakesAnUnusedOne) {
         answers = {answer};
         run(rhs, "100x50x5", [&](D& d) { driver.click(d, ui::id::ok); });
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], text(796) + "|" + text(1463) + " <100x50x5> " + text(1464) + " <100x50x7>?");
+        EXPECT_EQ(boxes[0], text(796) + "|" + text(1486) + " <100x50x5> " + text(1487) + " <100x50x7>?");
         EXPECT_EQ(rhs.rows.length(), rows + (answer == ui::id::yes ? 1 : 0));
     }
 }

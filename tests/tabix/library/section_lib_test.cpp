@@ -74,7 +74,7 @@ protected:
             // A dialog the steps left open ends with Cancel.
             if (w.isLive() && !static_cast<D&>(w).hasEnded()) static_cast<D&>(w).endDialog(ui::id::cancel);
         });
-        for (int caption : {784, 787, 790, 792, 1465, 1900})
+        for (int caption : {784, 787, 790, 792, 1488, 1900})
             driver.onMessageBox(text(caption), [this, caption](const ui::MessageBoxRequest& r) {
                 boxes.push_back(text(caption) + "|" + r.text);
                 if (answers.empty()) {
@@ -480,7 +480,7 @@ TEST_F(SectionLibTest, AFailedSaveLeavesTheFileWholeAndKeepsTheEdits) {
         },
         "RHS-40x20x2");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].rfind(text(1465) + "|" + text(1459), 0), 0u) << boxes[1];
+    EXPECT_EQ(boxes[1].rfind(text(1488) + "|" + text(1459), 0), 0u) << boxes[1];
     EXPECT_EQ(tableFile("RHS"), rhs);
 }
 
