@@ -458,12 +458,5 @@ public:
     friend bool operator==(const MacroData&, const MacroData&) = default;
 };
 
-// What the macro editor edits: the definition of one macro.
-class EditConstrData {
-public:
-    Kry_String macroName;
-    Kry_StringArray moduleNames;
-    int moduleIndex = 0;
-
-    friend bool operator==(const EditConstrData&, const EditConstrData&) = default;
-};
+// What the macro editor edits (EditConstrData): keldra/macro/edit_constr_data.h.
+#include "keldra/macro/edit_constr_data.h"

@@ -6,7 +6,7 @@
 
 #include "platform/cad/editor.h"
 #include "platform/cad/command_line.h"
-#include "tabix/frame/dlg_edit_macro.h"
+#include "tabix/macroedit/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"

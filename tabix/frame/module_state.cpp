@@ -5,7 +5,7 @@
 #include "tabix/frame/module_state.h"
 
 #include "platform/cad/editor.h"
-#include "tabix/frame/dlg_edit_macro.h"
+#include "tabix/macroedit/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "ui/resources.h"
 

@@ -11,7 +11,7 @@
 #include "platform/cad/command_line.h"
 #include "platform/cad/editor.h"
 #include "platform/cad/rx.h"
-#include "tabix/frame/dlg_edit_macro.h"
+#include "tabix/macroedit/dlg_edit_macro.h"
 #include "tabix/macrodlg/dlg_macro_dialog.h"
 #include "tabix/frame/launchers.h"
 #include "tabix/frame/module_state.h"
@@ -144,15 +144,17 @@ TEST_F(FrameDialogs, ModalMacroDialogCopiesItsDataBackHoweverItEnds) {
 }
 
 TEST_F(FrameDialogs, ModalEditorAnswersWhetherItEndedWithOk) {
-    // Each row: the key that ends the editor and what the launcher answers.
+    // Each row: how the editor is ended and what the launcher answers. The
+    // OK button ends it with OK; the window's close command with cancel.
     const struct {
-        ui::Key key;
+        bool okButton;
         bool ok;
-    } rows[] = {{ui::Key::enter, true}, {ui::Key::escape, false}};
+    } rows[] = {{true, true}, {false, false}};
     for (const auto& row : rows) {
         driver.onDialog(DlgEditMacro::kTemplate, [&](ui::Window& w) {
             EXPECT_FALSE(dynamic_cast<DlgEditMacro&>(w).modeless);
-            driver.pressKey(row.key);
+            if (row.okButton) driver.click(w, ui::id::ok);
+            else w.send(ui::msg::close);
         });
         EditConstrData data;
         data.macroName = "Base";

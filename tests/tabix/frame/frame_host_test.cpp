@@ -220,7 +220,7 @@ TEST(TabixFrameHost, ModalRunsAreAnsweredByTheScriptsNextActions) {
     const HostRun run = runScript(folder,
                                   "MACROMODAL Cleat\nCLICK 1\n"
                                   "EDITORMODAL Base\nKEY escape\n"
-                                  "EDITORMODAL Base\nKEY Enter\n"
+                                  "EDITORMODAL Base\nCLICK 1\n"
                                   "ECHO @cancelled\nMACROMODAL Lost\nLIST\n");
     EXPECT_NE(run.output.find("Modal macro dialog ended, closed 1."), std::string::npos) << run.output;
     const size_t cancel = run.output.find("Modal macro editor ended with Cancel.");
