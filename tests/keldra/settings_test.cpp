@@ -84,7 +84,7 @@ TEST(Texts, EveryNumberTheDialogsUseHasAText) {
     for (int n : other) EXPECT_EQ(string(n).find("[text"), -1) << "string(" << n << ")";
     // Texts that callers extend keep their final blank.
     EXPECT_EQ(append(string(10157), 1), "Plate 1");
-    EXPECT_EQ(append(string(2333), 2), "Value 2");
+    EXPECT_EQ(append(string(2333), 2), "Object 2");
 }
 
 TEST_F(Settings, LanguagesAndTranslations) {
