@@ -14,9 +14,12 @@
 //                        "Macros\\<name>.mac" and opens its modeless dialog
 //   JOURNAL              prints the drawing changes made since the last
 //                        JOURNAL, one line each
-//   EDITOROPEN <name>    opens the modeless macro editor
+//   EDITOROPEN <name>    opens the modeless macro editor; on the library's
+//                        macro definition "Macro Definitions\\<name>.dwg"
+//                        when there is one (placed in the drawing, edits saved
+//                        to it), else on an empty record of that name
 //   EDITORCLOSE          closes it
-//   EDITORMODAL <name>   runs the editor modal
+//   EDITORMODAL <name>   runs the editor modal, on the same record
 //   DESIGNER <name>      runs the dialog designer on the library's page
 //                        template "Dialog Templates\\Dialog Design\\<name>.txt"
 //   SELECTMACRO <folder> runs the macro selection dialog on the library's
@@ -50,6 +53,7 @@
 #include "keldra/kry_settings.h"
 #include "keldra/library/section_library.h"
 #include "keldra/macro/live_macros.h"
+#include "keldra/macro/macro_editor.h"
 #include "keldra/macro/macro_data.h"
 #include "platform/files/files.h"
 #include "platform/cad/command_line.h"
@@ -198,13 +202,34 @@ void macroModal() {
     acutPrintf("Modal macro dialog ended, closed %d.\n", int(data.closed));
 }
 
+// The record the editor opens on: the library's macro definition of that
+// name when there is one, else an empty record carrying the name. False
+// (the command failed) for a name leading out of the folder or a definition
+// that cannot be read.
+bool editorRecord(const std::string& name, EditConstrData& data) {
+    data = EditConstrData();
+    data.macroName = name;
+    Kry_String file;
+    if (!pathInFolder(macroDefinitionFolder(), Kry_String(name) + ".dwg", file)) {
+        cad::failCommand("*Error* The macro name \"" + name + "\" leads out of the folder " +
+                         macroDefinitionFolder().str() + ".");
+        return false;
+    }
+    if (!files::exists(file.str())) return true;
+    if (!OpenMacroDefinition(file, data)) {
+        cad::failCommand("*Error* The macro definition " + file.str() + " cannot be opened.");
+        return false;
+    }
+    return true;
+}
+
 void editorOpen() {
     std::string name;
     if (!cad::getString("Macro name: ", name)) return;
     auto* start = tabixEntry<decltype(StartDlgEditConstraints)>("_Z23StartDlgEditConstraintsR14EditConstrData");
     if (!start) return;
     EditConstrData data;
-    data.macroName = name;
+    if (!editorRecord(name, data)) return;
     acutPrintf("StartDlgEditConstraints answered %s.\n", start(data) ? "true" : "false");
 }
 
@@ -218,7 +243,7 @@ void editorModal() {
     auto* start = tabixEntry<decltype(StartDlgEditConstrModal)>("_Z23StartDlgEditConstrModalR14EditConstrData");
     if (!start) return;
     EditConstrData data;
-    data.macroName = name;
+    if (!editorRecord(name, data)) return;
     acutPrintf("Modal macro editor ended with %s.\n", start(data) ? "OK" : "Cancel");
 }
 
@@ -343,7 +368,8 @@ void describeCommands() {
         {"MACROMODAL", "<caption>", "runs a modal macro dialog"},
         {"JOURNAL", "", "prints and forgets the core library's journal of drawing changes"},
         {"DESIGNER", "<page template>", "opens the dialog designer on a page template of the library"},
-        {"EDITOROPEN", "<macro name>", "opens the macro editor beside the drawing"},
+        {"EDITOROPEN", "<macro name>",
+         "opens the macro editor beside the drawing, on the library's macro definition of that name if any"},
         {"EDITORCLOSE", "", "closes the macro editor opened beside the drawing"},
         {"EDITORMODAL", "<macro name>", "runs the macro editor until it is closed"},
         {"SELECTMACRO", "<folder of macro drawings>", "chooses a macro from the drawings in a library folder"},
@@ -359,6 +385,13 @@ void describeCommands() {
 void registerCommands() {
     useSettingsBesideModule();
     describeCommands();
+    // The editor's cut button reaches Tabix's cuts dialog as the core
+    // library does: through the linker, when the button is pressed.
+    setMacroCutsDialogLauncher([](DlgMacroCutsData& data, bool& escaped) {
+        using Start = bool(DlgMacroCutsData&, bool&);
+        auto* start = tabixEntry<Start>("_Z17StartDlgMacroCutsR16DlgMacroCutsDataRb");
+        return start && start(data, escaped);
+    });
     struct Entry {
         const char* name;
         AcRxFunctionPtr function;
@@ -376,6 +409,7 @@ void registerCommands() {
 }
 
 void unregisterCommands() {
+    setMacroCutsDialogLauncher(nullptr);
     commands()->removeGroup(kGroup);
     PlacedMacros.clear();
     drawing_commands::reset();

@@ -402,6 +402,7 @@ bool addModule(EditConstrData& d) {
     cad::drawing().setProperty(id, "macro", idText(d.macroId));
     cad::drawing().setProperty(id, "name", name.str());
     journalWrite("add module " + name.str());
+    d.moduleName = name;
     return changed(d);
 }
 
@@ -768,8 +769,11 @@ bool VarNameInUse(void* data, const Kry_String& name, bool& inUse) {
     if (!d) return false;
     const std::string module = d->moduleName.str();
     for (const char* kind : {kVariableKind, kDimensionKind, kConstraintKind})
-        for (const cad::DrawingObject* o : members(d->macroId, kind, &module))
+        for (const cad::DrawingObject* o : members(d->macroId, kind, &module)) {
+            // The shown constraint's own name is no clash (a change of case).
+            if (o->kind == kConstraintKind && longProp(*o, "id") == d->currentConstraintId) continue;
             if (Kry_String(prop(*o, "name")).equal(name, false)) inUse = true;
+        }
     return true;
 }
 

@@ -97,7 +97,7 @@ inline constexpr int kConstraintKindCut = 20;
 // kinds that bind two), which must be objects of the current module, and add
 // a constraint that becomes the current one (journal "add constraint <id>
 // <kind> <module>"); 11 asks for a module name ("Name of the new module: ")
-// and adds it (journal "add module <name>"); 12 asks for a point and adds a
+// and adds it as the current module (journal "add module <name>"); 12 asks for a point and adds a
 // bolt pattern to the current module (journal "add bolt pattern <module> at
 // x,y,z"); 13 creates a coordinate system (journal "create coordinate
 // system #<id>"). False when the user cancels or picks what does not fit.
@@ -130,7 +130,8 @@ bool ConstrContextMenu(void* data, int index, Kry_StringArray& texts, AcArray<in
 // action's own call, "suppress constraint <id> on|off" for kMenuSuppress.
 bool ContextMenuAction(void* data, int index, int actionId);
 // Whether a variable, a dimension value or a constraint of the current
-// module is called `name` (letter case aside); true when the macro is there.
+// module other than the shown one (currentConstraintId) is called `name`
+// (letter case aside); true when the macro is there.
 bool VarNameInUse(void* data, const Kry_String& name, bool& inUse);
 // The first character is a digit.
 bool startsWithNumber(const Kry_String& name);

@@ -1,5 +1,7 @@
 #include "keldra/widgets/button_st.h"
 
+#include <algorithm>
+
 #include "ui/controls.h"
 #include "ui/paint.h"
 #include "ui/resources.h"
@@ -89,7 +91,22 @@ void CButtonST::paint(ui::DeviceContext& dc) const {
     // A button with a picture and a caption shows both.
     const bool grey = picture && !enabled && !coloredDisabled_;
     const ui::Bitmap greyPicture = grey ? greyed(*picture) : ui::Bitmap();
-    ui::drawButtonContent(dc, r, grey ? &greyPicture : picture, mask, b->text(), b->font(), enabled);
+    const ui::Bitmap* shown = grey ? &greyPicture : picture;
+    if (pictureAbove_ && shown && !shown->isNull() && !b->text().empty()) {
+        // Picture and caption stacked, the pair centred.
+        constexpr int kGap = 2;
+        const ui::Rect inner = r.inflate(-3, -3);
+        const int textHeight = ui::DeviceContext::wrappedTextHeight(b->text(), b->font(), inner.width());
+        const int height = shown->height() + kGap + textHeight;
+        const int top = inner.top + std::max(0, (inner.height() - height) / 2);
+        dc.drawBitmap(*shown, {inner.left + (inner.width() - shown->width()) / 2, top}, mask);
+        const ui::Rect below{inner.left, top + shown->height() + kGap, inner.right, inner.bottom};
+        dc.drawWrappedText(below, b->text(), b->font(),
+                           ui::systemColor(enabled ? ui::SystemColor::buttonText : ui::SystemColor::grayText),
+                           ui::TextAlign::center);
+    } else {
+        ui::drawButtonContent(dc, r, shown, mask, b->text(), b->font(), enabled);
+    }
     if (b->hasFocus())
         dc.frameRect(flatFocus_ ? r : r.inflate(-3, -3), ui::systemColor(ui::SystemColor::windowFrame));
 }

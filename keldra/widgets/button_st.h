@@ -54,6 +54,10 @@ public:
     bool drawsBorder() const { return border_; }
     void setColoredDisabled(bool colored);
     bool drawsColoredDisabled() const { return coloredDisabled_; }
+    // A button with a picture and a caption shows the picture centred above
+    // the caption (the caption's lines broken at words) instead of beside it.
+    void setPictureAbove(bool above) { pictureAbove_ = above; }
+    bool drawsPictureAbove() const { return pictureAbove_; }
 
     // --- Pictures ------------------------------------------------------------
     // The icon resource `iconId` through the resource search order; false
@@ -95,6 +99,7 @@ private:
     bool flatFocus_ = true;
     bool border_ = true;
     bool coloredDisabled_ = false;
+    bool pictureAbove_ = false;
     int iconId_ = 0;
     ui::Color transparent_{};
 };

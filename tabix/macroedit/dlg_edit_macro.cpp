@@ -11,6 +11,8 @@
 #include "tabix/frame/launchers.h"
 #include "tabix/grid/dialog_buttons.h"
 #include "tabix/grid/dlg_input_text.h"
+#include "tabix/macroedit/dlg_edit_macro_commands_page.h"
+#include "tabix/macroedit/dlg_edit_macro_constraints_page.h"
 #include "tabix/macroedit/dlg_edit_macro_page.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -40,6 +42,8 @@ constexpr int kTabTexts[DlgEditMacro::kTabCount] = {873, 874, 875, 876};
 
 std::unique_ptr<DlgEditMacroPage> DlgEditMacro::makePage(int tab) {
     switch (tab) {
+    case kConstraintsTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroConstraintsPage());
+    case kCommandsTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroCommandsPage());
     default: return nullptr;
     }
 }
@@ -54,6 +58,10 @@ DlgEditMacro::~DlgEditMacro() {
     // A frame deleted while its window lives is destroyed here, while it is
     // still a DlgEditMacro, so that its pages commit.
     destroy();
+}
+
+DlgEditMacroConstraintsPage* DlgEditMacro::constraintsPage() const {
+    return dynamic_cast<DlgEditMacroConstraintsPage*>(page(kConstraintsTab));
 }
 
 DlgEditMacroPage* DlgEditMacro::page(int tab) const {
@@ -290,8 +298,10 @@ void DlgEditMacro::runCommand(int code) {
         fillModules(false);
         refreshPages(false);
     } else if (code == kAddModuleCommand) {
+        // The new module is the current one; the list is ordered by name, so
+        // its entry is found by name rather than taken as the last one.
         fillModules(true);
-        if (modules_ && modules_->count() > 0) modules_->setCurSel(modules_->count() - 1);
+        if (modules_ && modules_->curSel() < 0 && modules_->count() > 0) modules_->setCurSel(modules_->count() - 1);
         setCurrentModuleFromCombo();
     }
 }
@@ -356,6 +366,7 @@ void DlgEditMacro::closeEditor(int result) {
 void DlgEditMacro::onDestroy() {
     if (!destroyed_) {
         destroyed_ = true;
+        if (DlgEditMacroPage* constraints = page(kConstraintsTab)) constraints->commit();
         unhighlightActive();
         commitPages();
         WriteDlgSize(this, "DLG_EDIT_MACRO");

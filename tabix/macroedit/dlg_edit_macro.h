@@ -26,6 +26,7 @@ class ComboBox;
 class TabControl;
 }  // namespace ui
 class DlgEditMacroPage;
+class DlgEditMacroConstraintsPage;
 
 class DlgEditMacro : public CAcUiTabMainDialog {
 public:
@@ -68,6 +69,7 @@ public:
     // The page of tab `tab` (kConstraintsTab ...), null when the module has
     // no page for it or it could not be made.
     DlgEditMacroPage* page(int tab) const;
+    DlgEditMacroConstraintsPage* constraintsPage() const;
     // The tab item position of tab `tab`, -1 when it has no item; and back.
     int tabPosition(int tab) const;
     int tabAt(int position) const;
