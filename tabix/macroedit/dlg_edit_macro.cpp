@@ -393,3 +393,10 @@ DlgEditMacro* DlgEditMacroPage::editor() const {
 void DlgEditMacroPage::onCancel() {
     if (DlgEditMacro* e = editor()) e->closeEditor(ui::id::ok);
 }
+
+bool DlgEditMacroPage::preTranslateMessage(const ui::Message& message) {
+    if (CAcUiDialog::preTranslateMessage(message)) return true;
+    if (message.code != ui::msg::keyDown || static_cast<ui::Key>(message.wParam) != ui::Key::enter) return false;
+    ui::Window* focus = ui::desktop().focus();
+    return focus && focus->isSelfOrDescendantOf(this) && !(focus->dialogKeys() & ui::wantEnter);
+}

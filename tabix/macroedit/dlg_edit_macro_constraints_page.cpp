@@ -126,6 +126,7 @@ void DlgEditMacroConstraintsPage::refresh(bool reset) {
     for (int r = 0; r < rows; ++r) grid_.setRowTexts(r + 1, data->constraintRows[r]);
     if (rows > 0 && cols > 0) grid_.ssSetLockRange(1, 1, cols, rows, true);
     current = -1;
+    detailShown_ = false;
     int index = 0;
     for (int i = 0; i < data->constraintIds.length(); ++i)
         if (data->constraintIds[i] == data->currentConstraintId) {
@@ -147,7 +148,10 @@ bool DlgEditMacroConstraintsPage::showRow(int index) {
     // 1. The names may have changed.
     for (int i = 0; i < rows && i < grid_.rowCount(); ++i)
         if (data->constraintRows[i].length() > 0) grid_.ssSetData(1, i + 1, data->constraintRows[i][0].str());
-    // 2. An empty detail area.
+    // 2. An empty detail area, which holds no row until one is shown.
+    detailShown_ = false;
+    imageCount = 0;
+    group2Start = -1;
     for (size_t b = 0; b < imageButtons.size(); ++b) {
         imageButtons[b].setChecked(false);
         imageButtons[b].setBitmap(ui::Bitmap(), kImageTransparent);
@@ -251,6 +255,7 @@ bool DlgEditMacroConstraintsPage::showRow(int index) {
     EnDisCtrl(this, kSwitchB, a && a->check() == ui::CheckState::checked);
     // 8. The shown row.
     current = index;
+    detailShown_ = true;
     data->currentConstraintId = data->constraintIds[index];
     // 9. In the drawing too.
     HighlightConstraint(data, index);
@@ -267,7 +272,9 @@ int DlgEditMacroConstraintsPage::checkedIn(int first, int last) const {
 
 bool DlgEditMacroConstraintsPage::commitRow() {
     if (!data || data->constraintCount() == 0) return false;
-    if (!currentValid()) return true;
+    // An emptied detail area (a row that could not be shown) holds nothing
+    // of `current`.
+    if (!currentValid() || !detailShown_) return true;
     const int i = current;
     const Kry_String value(itemText(kValue));
     const Kry_String name(itemText(kName));

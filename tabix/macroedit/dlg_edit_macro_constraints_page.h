@@ -13,7 +13,9 @@
 //   so that a constraint without an aspect keeps its stored value and no list
 //   is written past its end;
 // - a right click commits the shown row before it shows another;
-// - commitRow and Delete do nothing while `current` is no valid index.
+// - commitRow and Delete do nothing while `current` is no valid index, and
+//   commitRow nothing while the detail area was emptied by a row that could
+//   not be shown (its controls no longer hold `current`'s values).
 #pragma once
 
 #include <array>
@@ -113,4 +115,6 @@ private:
 
     Grid grid_;
     CResizer resizer_;
+    // The detail area shows `current` (false after a row failed to show).
+    bool detailShown_ = false;
 };

@@ -54,8 +54,11 @@ public:
 protected:
     explicit DlgEditMacroPage(int templateId) : CAcUiDialog(templateId, nullptr) {}
 
-    // Enter inside a page does nothing.
+    // Enter inside a page does nothing: a push button with the focus is
+    // pressed, a control that takes Enter gets it, otherwise the key ends
+    // here rather than at the editor's default button.
     void onOK() override {}
+    bool preTranslateMessage(const ui::Message& message) override;
     // Escape inside a page ends the editor as its OK does.
     void onCancel() override;
 };
