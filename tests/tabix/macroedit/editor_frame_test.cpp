@@ -305,6 +305,30 @@ TEST_F(MacroEditor, CommandsPageShowsItsToolsAndAConstraintCommandReturnsToTheCo
     EXPECT_EQ(p.grid().rowCount(), 8);
 }
 
+// A command changes the lists: the edit pending on the shown constraint is
+// committed before, so that it lands on that constraint (issue 32). Select
+// commits first too.
+TEST_F(MacroEditor, CommandsAndSelectCommitThePendingEditBeforeTheyChangeTheLists) {
+    DlgEditMacro* e = openEditor();
+    ASSERT_NE(e, nullptr);
+    typeInto(constraints(*e), Page::kValue, "205");
+    ASSERT_TRUE(driver.choose(tabs(*e), e->tabPosition(E::kCommandsTab)));
+    picks.tokens = {"#" + std::to_string(e->data.objectIds[3].asOldId())};
+    ASSERT_TRUE(driver.click(*e->page(E::kCommandsTab), 1033));
+    auto lines = journal();
+    ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[1], "update constraint 1: value=205");
+    EXPECT_EQ(lines[2], "add constraint 11 Radius Plate");
+    EXPECT_EQ(e->data.constraintValues[0], "205");
+    // Select: the edit first, then the pick (here cancelled).
+    typeInto(constraints(*e), Page::kValue, "10.5");
+    picks.tokens = {};
+    ASSERT_TRUE(driver.click(*e, E::kSelect));
+    lines = journal();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "update constraint 11: value=10.5");
+}
+
 TEST_F(MacroEditor, AddModuleBoltPatternAndCoordinateSystemCommands) {
     DlgEditMacro* e = openEditor();
     ASSERT_NE(e, nullptr);
