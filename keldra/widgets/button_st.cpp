@@ -69,8 +69,13 @@ void CButtonST::paint(ui::DeviceContext& dc) const {
     ui::Button* b = button();
     if (!b) return;
     ui::Rect r = b->clientRect();
-    dc.fillRect(r, ui::systemColor(ui::SystemColor::buttonFace));
     bool down = b->isPressed() || (!b->isPushButton() && b->check() == ui::CheckState::checked);
+    ui::Color face = ui::systemColor(ui::SystemColor::buttonFace);
+    if (down && pressedOffset_ != 0) {
+        auto lighter = [&](uint8_t c) { return uint8_t(std::clamp(int(c) + pressedOffset_, 0, 255)); };
+        face = ui::Color{lighter(face.r), lighter(face.g), lighter(face.b), face.a};
+    }
+    dc.fillRect(r, face);
     if (border_ && (!flat_ || down)) {
         if (down)
             dc.draw3dRect(r, ui::systemColor(ui::SystemColor::buttonShadow), ui::systemColor(ui::SystemColor::buttonHighlight));

@@ -58,6 +58,10 @@ public:
     // the caption (the caption's lines broken at words) instead of beside it.
     void setPictureAbove(bool above) { pictureAbove_ = above; }
     bool drawsPictureAbove() const { return pictureAbove_; }
+    // While pressed or checked the face is lighter by `offset` in each of red,
+    // green and blue (clamped at 255); 0 keeps the plain face.
+    void setPressedColorOffset(int offset) { pressedOffset_ = offset; }
+    int pressedColorOffset() const { return pressedOffset_; }
 
     // --- Pictures ------------------------------------------------------------
     // The icon resource `iconId` through the resource search order; false
@@ -100,6 +104,7 @@ private:
     bool border_ = true;
     bool coloredDisabled_ = false;
     bool pictureAbove_ = false;
+    int pressedOffset_ = 0;
     int iconId_ = 0;
     ui::Color transparent_{};
 };

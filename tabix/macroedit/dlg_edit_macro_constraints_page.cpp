@@ -24,6 +24,8 @@ constexpr int kDetailIds[] = {DlgEditMacroConstraintsPage::kValue,    DlgEditMac
                               DlgEditMacroConstraintsPage::kOptions,  DlgEditMacroConstraintsPage::kOptionsLabel,
                               DlgEditMacroConstraintsPage::kSwitchA,  DlgEditMacroConstraintsPage::kSwitchB,
                               DlgEditMacroConstraintsPage::kCutDialog};
+// The checked image buttons' face is lighter by this much.
+constexpr int kPressedOffset = 30;
 // The highest menu position whose choice is acted on.
 constexpr int kLastMenuPosition = 5;
 
@@ -67,6 +69,7 @@ bool DlgEditMacroConstraintsPage::onInitDialog() {
         b.CreateImageCheck(this, kImageIds[i], 0);
         b.setFlat(true);
         b.setFlatFocus(true);
+        b.setPressedColorOffset(kPressedOffset);
         b.setTooltipText("Enum " + Kry_String(int(i) + 1));
     }
 

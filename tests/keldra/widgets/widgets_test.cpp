@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -499,6 +501,51 @@ TEST_F(WidgetsTest, APictureButtonShowsItsCaptionBesideThePicture) {
         for (int x = 0; x < both.width(); ++x)
             if (dark(both.pixel(x, y)) && !dark(alone.pixel(x, y))) textLeft = std::min(textLeft, x);
     EXPECT_GT(textLeft, right);
+}
+
+// With the picture above its caption the picture sits in the upper part,
+// centred across, and the caption below it.
+TEST_F(WidgetsTest, APictureButtonCanShowItsPictureAboveTheCaption) {
+    const ui::Color blue = ui::Color::fromRgb(0x0000FF);
+    auto dark = [](ui::Color c) { return std::max({c.r, c.g, c.b}) < 0x60; };
+    CButtonST st;
+    ASSERT_TRUE(st.attach(&dialog, 7302));
+    ASSERT_TRUE(st.setIcon(7002));
+    st.button()->setText("Go");
+    st.setPictureAbove(true);
+    EXPECT_TRUE(st.drawsPictureAbove());
+    const ui::Bitmap shot = ui::renderWindow(*st.button());
+    int blueTop = shot.height(), blueBottom = -1, blueLeft = shot.width(), blueRight = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == blue) {
+                blueTop = std::min(blueTop, y);
+                blueBottom = std::max(blueBottom, y);
+                blueLeft = std::min(blueLeft, x);
+                blueRight = std::max(blueRight, x);
+            }
+    ASSERT_GE(blueBottom, 0) << "the picture is drawn";
+    EXPECT_LE(std::abs((blueLeft + blueRight) / 2 - shot.width() / 2), 2) << "centred across";
+    int textTop = shot.height();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 2; x < shot.width() - 2; ++x)
+            if (y > 1 && y < shot.height() - 2 && dark(shot.pixel(x, y))) textTop = std::min(textTop, y);
+    EXPECT_GT(textTop, blueBottom) << "the caption lies below the picture";
+}
+
+// A checked image button with a colour offset has a lighter face.
+TEST_F(WidgetsTest, ACheckedImageButtonsFaceIsLighterByItsOffset) {
+    const ui::Color face = ui::systemColor(ui::SystemColor::buttonFace);
+    CButtonST st;
+    ASSERT_TRUE(st.CreateImageCheck(&dialog, 7309, 7002));
+    st.setDrawBorder(false);
+    st.setPressedColorOffset(30);
+    EXPECT_EQ(ui::renderWindow(*st.button()).pixel(1, 1), face) << "unchecked: the plain face";
+    st.setChecked(true);
+    const ui::Color checked = ui::renderWindow(*st.button()).pixel(1, 1);
+    EXPECT_EQ(checked.r, std::min(255, face.r + 30));
+    EXPECT_EQ(checked.g, std::min(255, face.g + 30));
+    EXPECT_EQ(checked.b, std::min(255, face.b + 30));
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ TEST_F(ConstraintsPage, GridListsTheModulesConstraintsWithTheirHeaders) {
     EXPECT_EQ(p.itemText(Page::kSwitchB), text(1328));
     EXPECT_EQ(p.itemText(Page::kCutDialog), text(862));
     EXPECT_EQ(p.deleteButton.tooltipText(), dialString(882));
-    for (int b = 0; b < 5; ++b) EXPECT_EQ(p.imageButtons[size_t(b)].tooltipText(), "Enum " + std::to_string(b + 1));
+    for (int b = 0; b < 5; ++b) {
+        EXPECT_EQ(p.imageButtons[size_t(b)].tooltipText(), "Enum " + std::to_string(b + 1));
+        EXPECT_EQ(p.imageButtons[size_t(b)].pressedColorOffset(), 30);
+        EXPECT_TRUE(p.imageButtons[size_t(b)].drawsFlatFocus());
+    }
     // Row 0 has a value and a name, nothing else.
     EXPECT_TRUE(visible(p, Page::kValue));
     EXPECT_TRUE(visible(p, Page::kName));
