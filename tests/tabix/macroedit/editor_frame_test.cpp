@@ -4,6 +4,8 @@
 // definition file keep.
 #include "tests/tabix/macroedit/macro_editor_fixture.h"
 
+#include "ui/text_fit.h"
+
 namespace macroedit_test {
 namespace {
 
@@ -443,6 +445,38 @@ TEST_F(MacroEditor, TheSettingsButtonIsThereAndChangesNothingYet) {
     ASSERT_TRUE(driver.click(*e, E::kSettings));
     EXPECT_TRUE(journal().empty());
     EXPECT_TRUE(e->isLive());
+}
+
+// Every text of the frame and its pages fits its control in each of the four
+// work languages, on rows of every aspect and on the commands tab.
+TEST_F(MacroEditor, EveryTextFitsItsControlInEveryWorkLanguage) {
+    for (const char* language : {"EN", "DE", "FR", "NL"}) {
+        SCOPED_TRACE(language);
+        std::ofstream(root + "/kryv6.cfg") << "krylib=" << files::toSystem(root + "/lib") << "\\\nkrydir="
+                                           << files::toSystem(root + "/kry") << "\\\nworkLanguage=" << language
+                                           << "\n";
+        gSettings.setConfigPath(files::toSystem(root + "/kryv6.cfg"));
+        gSettings.reload();
+        cad::drawing().clear();
+        DlgEditMacro* e = openEditor();
+        ASSERT_NE(e, nullptr);
+        Page& p = constraints(*e);
+        std::vector<std::string> unfit;
+        auto look = [&](const char* where) {
+            for (const ui::UnfitText& u : ui::textsThatDoNotFit(*e))
+                unfit.push_back(std::string(where) + ": " + std::to_string(u.control->id()) + " \"" + u.text +
+                                "\" needs " + std::to_string(u.needed) + " of " + std::to_string(u.available));
+        };
+        for (int row : {0, 1, 2, 3, 6}) {
+            ASSERT_TRUE(clickCell(p, 1, row + 1));
+            look("constraints");
+        }
+        ASSERT_TRUE(driver.choose(tabs(*e), e->tabPosition(E::kCommandsTab)));
+        look("commands");
+        save(*e, std::string("commands_tab_") + language);
+        EXPECT_EQ(unfit, std::vector<std::string>{});
+        driver.click(*e, ui::id::ok);
+    }
 }
 
 TEST_F(MacroEditor, AnEmptyRecordOpensAnEmptyEditor) {
