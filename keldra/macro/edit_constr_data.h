@@ -1,4 +1,4 @@
-// EditConstrData: what the macro editor (spec Part 4.1) edits, the record
+// EditConstrData: what the macro editor edits, the record
 // the core library fills for one macro definition and hands to the editor's
 // launchers. The editor keeps its own copy and passes the copy's address to
 // every editor call of keldra/macro/macro_editor.h, which changes the
@@ -17,7 +17,7 @@
 
 class EditConstrData {
 public:
-    // --- The macro and its modules (Part 4.1) -----------------------------------
+    // --- The macro and its modules -------------------------------------------
     // The macro definition being edited: an object of kind "macro.definition"
     // in the host's drawing (keldra/macro/macro_editor.h). Null when the
     // editor was opened on a name the library holds no definition for.
@@ -30,7 +30,7 @@ public:
     // core library.
     Kry_StringArray moduleNames;
 
-    // --- Constraints of the current module (Part 4.2) ----------------------------
+    // --- Constraints of the current module ------------------------------------
     // Per constraint: its identifier, unique in the macro; the selected one is
     // copied to currentConstraintId.
     AcArray<int> constraintIds;
@@ -61,7 +61,7 @@ public:
     // group 1, entry 1 for group 2 (button numbers 1..5; 0 none chosen).
     AcArray<AcArray<int>> imageChoice;
 
-    // --- Geometry of the current module (Part 4.3) -------------------------------
+    // --- Geometry of the current module ---------------------------------------
     // Per object: the texts of its row (the first three are used).
     AcArray<Kry_StringArray> geometryRows;
     // Per object: its flexibility level as the level column shows it
@@ -74,9 +74,9 @@ public:
     // Per object: the second key handed to UpdateGeomFlexibility.
     AcArray<long> objectKeys;
 
-    // --- Variables and equations of the current module (Part 4.4) ----------------
-    // Per variable: name, value and kind (an index into the kind list of
-    // Part 4.4, 0 to 7).
+    // --- Variables and equations of the current module ------------------------
+    // Per variable: name, value and kind (an index into the variables page's
+    // kind list, 0 to 7).
     Kry_StringArray variableNames;
     AcArray<double> variableValues;
     AcArray<short> variableKinds;

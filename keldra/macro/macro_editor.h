@@ -1,4 +1,4 @@
-// The core library's side of the macro editor (spec Parts 4.1 to 4.4): the
+// The core library's side of the macro editor: the
 // definition of a macro in the host's drawing, and the calls the editor's
 // frame and pages make on an EditConstrData (keldra/macro/edit_constr_data.h).
 //
@@ -64,7 +64,7 @@ bool SaveMacroDefinition(AcDbObjectId macroId);
 // filled when the macro is).
 bool FillEditConstrData(EditConstrData& data);
 
-// --- The frame (Part 4.1) -------------------------------------------------------------
+// --- The frame ---------------------------------------------------------------------
 // The module names in the order the editor lists them: by name, letter case
 // aside. Answers true for a macro in the drawing.
 bool MacroGetModules(void* data, Kry_StringArray& names);
@@ -103,7 +103,7 @@ inline constexpr int kConstraintKindCut = 20;
 // system #<id>"). False when the user cancels or picks what does not fit.
 bool StartMacroCommand(void* data, int code);
 
-// --- Constraints (Part 4.2) --------------------------------------------------------
+// --- Constraints ----------------------------------------------------------------
 // Applies the details of constraint `index` as the lists hold them (value,
 // name, option, switches, image choices; only those that differ from the
 // drawing). Journal "update constraint <id>: <key>=<value>, ...". True also
@@ -137,7 +137,7 @@ bool VarNameInUse(void* data, const Kry_String& name, bool& inUse);
 bool startsWithNumber(const Kry_String& name);
 // Kry_String::endsWith as a function; `ignoreCase` compares letter case aside.
 bool endsWith(const Kry_String& text, const Kry_String& suffix, bool ignoreCase);
-// Runs the macro cuts dialog (Part 3.6) on the cut constraint
+// Runs the macro cuts dialog on the cut constraint
 // `constraintId` of module `moduleName`; when it ends with OK the cut's
 // name and variables are applied (journal "update cut constraint <id>: ...").
 // `escConsumed`: the dialog ended with Escape. False when there is no such
@@ -149,7 +149,7 @@ bool StartEditMacroCutDlg(AcDbObjectId macroId, const Kry_String& moduleName, lo
 using MacroCutsDialogLauncher = std::function<bool(DlgMacroCutsData& data, bool& escaped)>;
 void setMacroCutsDialogLauncher(MacroCutsDialogLauncher launcher);
 
-// --- Geometry flexibility (Part 4.3) -------------------------------------------------
+// --- Geometry flexibility ---------------------------------------------------------
 // Fills the geometry lists of the current module again from the drawing.
 bool GetGeomFlexibility(void* data);
 // Sets the flexibility of object `id` (its key `key`) to `level` 1..3 (the
@@ -163,7 +163,7 @@ bool UpdateConstrGeom(void* data, AcDbObjectId id, bool on);
 bool HighlightObject(AcDbObjectId id);
 bool UnHighlightObject(AcDbObjectId id);
 
-// --- Variables and equations (Part 4.4) ----------------------------------------------
+// --- Variables and equations ------------------------------------------------------
 // Takes over the variables (names, values, kinds; the three lists must be of
 // one length) and the equations of the current module from the lists.
 // Journal "update variables <module>: <name>=<value> (kind <k>), ..." and

@@ -317,9 +317,9 @@ void DlgEditMacro::onZoom() {
 }
 
 void DlgEditMacro::onSettings() {
-    // The macro settings dialog (Part 4.5) comes with its own issue: there
-    // the dialog is made, filled with GetMacroSettings(data.macroId, ...),
-    // run modally, and stored with SetMacroSettings only after OK.
+    // The macro settings dialog: made, filled with GetMacroSettings(
+    // data.macroId, ...), run modally, and stored with SetMacroSettings
+    // only after OK.
 }
 
 void DlgEditMacro::onCommand(int id, int code, ui::Window* source) {

@@ -1,4 +1,4 @@
-// DlgEditMacro: the macro editor (spec Part 4.1, dialog resource 8715, size
+// DlgEditMacro: the macro editor (dialog resource 8715, size
 // key "DLG_EDIT_MACRO"): the module combo with Select, Add, Rename and Remove
 // module, the four tabs with their pages, Zoom, the macro settings button and
 // OK. The window holds no model logic: every change is a call of the core
@@ -6,10 +6,10 @@
 // launcher's EditConstrData, after which the pages redraw from it.
 //
 // The pages (dlg_edit_macro_page.h says how they are hosted): tab 0 the
-// constraints page (Part 4.2), tab 1 the geometry flexibility page (4.3),
-// tab 2 the variables and equations page (4.4), tab 3 the commands page. A
+// constraints page, tab 1 the geometry flexibility page, tab 2 the
+// variables and equations page, tab 3 the commands page. A
 // tab whose page class is not built into the module gets no tab item; the
-// tab numbers stay those of the Part (kConstraintsTab ... kCommandsTab).
+// tab numbers stay fixed (kConstraintsTab ... kCommandsTab).
 #pragma once
 
 #include <array>
@@ -40,7 +40,7 @@ public:
     static constexpr int kTabs = 8097;
     static constexpr int kRenameModule = 1183;
     static constexpr int kSettings = 1137;
-    // The tabs, in the Part's order.
+    // The tabs, in their fixed order.
     static constexpr int kConstraintsTab = 0;
     static constexpr int kGeometryTab = 1;
     static constexpr int kVariablesTab = 2;
@@ -54,7 +54,7 @@ public:
     DlgEditMacro(const DlgEditMacro&) = delete;
     DlgEditMacro& operator=(const DlgEditMacro&) = delete;
 
-    // --- State (declared order of the Part) --------------------------------------
+    // --- State (in declared order) --------------------------------------
     CButtonST selectButton, addModuleButton, removeModuleButton, zoomButton;
     EditConstrData data;
     bool modeless = false;
@@ -89,7 +89,7 @@ public:
     // when the editor went away meanwhile (nothing of it may be touched then).
     bool beginDrawingWork();
     bool endDrawingWork();
-    // Runs command `code` of the commands page or Add module (the Part's
+    // Runs command `code` of the commands page or Add module (the
     // "Commands" steps).
     void runCommand(int code);
 

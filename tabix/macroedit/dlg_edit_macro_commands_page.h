@@ -1,5 +1,5 @@
-// DlgEditMacroCommandsPage: the commands page of the macro editor (spec
-// Part 4.1, dialog resource 216, tab 3): thirteen picture buttons, each
+// DlgEditMacroCommandsPage: the commands page of the macro editor (dialog
+// resource 216, tab 3): thirteen picture buttons, each
 // starting a command of the core library (StartMacroCommand) through the
 // editor's command steps. 1027 (symmetric) and 1034 exist but are hidden.
 #pragma once

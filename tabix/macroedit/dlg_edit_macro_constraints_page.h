@@ -1,12 +1,12 @@
 // DlgEditMacroConstraintsPage: the constraints page of the macro editor
-// (spec Part 4.2, dialog resource 207, tab 0). The grid lists the current
+// (dialog resource 207, tab 0). The grid lists the current
 // module's constraints; below it the details of the shown constraint (value,
 // name, option list, two switches, up to five image buttons in at most two
 // radio groups, the cut dialog button) are shown as its aspects say, and
 // handed back to the core library by commitRow. Sorting, deleting, the
 // context menu and highlighting are core library calls.
 //
-// Sound behaviour beyond the Part's literal steps (issue 32, 4.2):
+// Beyond the plain steps:
 // - an image group is closed at the end of the list too, so that a list
 //   without a marker (or with an unclosed last group) shows its choice;
 // - commitRow stores only the constraint's own aspects and the image choices,
@@ -56,7 +56,7 @@ public:
     void activate() override;
     void unhighlight() override;
 
-    // --- Operations of the Part ---------------------------------------------------------
+    // --- Operations --------------------------------------------------------------------
     // Shows constraint `index` in the detail area; false (nothing done) when
     // it is the one shown, or its lists are inconsistent.
     bool showRow(int index);
@@ -64,7 +64,7 @@ public:
     // false only when there are no constraints.
     bool commitRow();
 
-    // --- State (declared order of the Part) -------------------------------------------
+    // --- State (in declared order) -------------------------------------------
     CButtonST deleteButton;
     std::array<CButtonST, 5> imageButtons;
     Kry_Spread& grid() { return grid_; }

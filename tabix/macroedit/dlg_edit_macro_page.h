@@ -1,5 +1,5 @@
-// DlgEditMacroPage: what every page of the macro editor (spec Parts 4.1 to
-// 4.4) offers the editor's frame DlgEditMacro, and how the frame hosts it.
+// DlgEditMacroPage: what every page of the macro editor offers the editor's
+// frame DlgEditMacro, and how the frame hosts it.
 //
 // Hosting, in this order (DlgEditMacro::buildPages):
 //   1. the frame makes the page object (DlgEditMacro::makePage, one case per

@@ -1,4 +1,4 @@
-// Part 4.2: the constraints page of the macro editor on the sample macro
+// The constraints page of the macro editor on the sample macro
 // definition: the grid, the detail area by aspect, the image groups, the
 // commit, the name checks, clicks, header sorting, the context menu, delete
 // and the cut dialog, with what reaches the drawing's journal.
@@ -157,9 +157,9 @@ TEST_F(ConstraintsPage, TwoImageGroupsActAsRadioGroupsAndCommitTwoChoices) {
     EXPECT_EQ(editor->data.imageChoice[kTangent], (AcArray<int>{1, 4}));
 }
 
-// A list without a marker is one group closed at its end (the Part's steps
-// would check nothing and the next commit would store 0); its buttons are
-// no radio group.
+// A list without a marker is one group closed at its end (checking only
+// closed groups would check nothing and the next commit would store 0);
+// its buttons are no radio group.
 TEST_F(ConstraintsPage, AnImageListWithoutAMarkerShowsItsChoiceAndKeepsIt) {
     show(kConcentric);
     Page& p = *page;

@@ -1,4 +1,4 @@
-// Part 4.1: the macro editor's frame on the sample macro definition, opened
+// The macro editor's frame on the sample macro definition, opened
 // by its launchers modal and modeless: modules, tabs, commands, zoom,
 // closing, the stored size and what the core library's drawing and the
 // definition file keep.
@@ -30,8 +30,8 @@ TEST_F(MacroEditor, OpensOnTheSampleWithItsModulesTabsAndTexts) {
     EXPECT_EQ(m.itemText(0), "Plate");
     EXPECT_EQ(m.itemText(1), "Stiffener");
     EXPECT_EQ(m.curSel(), 0);
-    // Tabs of the pages this module has: constraints and commands, in the
-    // Part's order; the constraints tab is chosen and shown.
+    // Tabs of the pages this module has: constraints and commands, in their
+    // fixed order; the constraints tab is chosen and shown.
     ui::TabControl& t = tabs(*e);
     ASSERT_EQ(t.count(), 2);
     EXPECT_EQ(t.itemText(0), text(873));
@@ -308,7 +308,7 @@ TEST_F(MacroEditor, CommandsPageShowsItsToolsAndAConstraintCommandReturnsToTheCo
 }
 
 // A command changes the lists: the edit pending on the shown constraint is
-// committed before, so that it lands on that constraint (issue 32). Select
+// committed before, so that it lands on that constraint. Select
 // commits first too.
 TEST_F(MacroEditor, CommandsAndSelectCommitThePendingEditBeforeTheyChangeTheLists) {
     DlgEditMacro* e = openEditor();
