@@ -3,6 +3,7 @@
 #include <string>
 
 #include "keldra/journal.h"
+#include "keldra/macro/macro_editor.h"
 #include "platform/cad/drawing.h"
 
 namespace {
@@ -93,9 +94,16 @@ void getNested(const Kry_PropertiesList& list, const char* name, std::vector<std
     }
 }
 
-cad::DrawingObject const* placedMacro(AcDbObjectId id) {
+const cad::DrawingObject* macroDefinition(AcDbObjectId id) {
     const cad::DrawingObject* object = cad::drawing().find(id);
-    return object && object->kind == "macro" ? object : nullptr;
+    return object && object->kind == "macro.definition" ? object : nullptr;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace
@@ -163,23 +171,61 @@ void MacroSettingsData::setFromPropList(const Kry_PropertiesList& list) {
     getNested(list, "entryTexts", entryTexts);
 }
 
+std::string encodeSettingsText(std::string_view text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '%') {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool decodeSettingsText(std::string_view value, std::string& text) {
+    text.clear();
+    text.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            text += value[i];
+            continue;
+        }
+        const int high = i + 2 < value.size() ? hexDigit(value[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(value[i + 2]) : -1;
+        if (low < 0) {
+            text.clear();
+            return false;
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
 bool GetMacroSettings(AcDbObjectId macroId, MacroSettingsData& settings) {
     settings = MacroSettingsData();
-    const cad::DrawingObject* macro = placedMacro(macroId);
+    const cad::DrawingObject* macro = macroDefinition(macroId);
     if (!macro) return false;
     const auto stored = macro->properties.find(kSettingsProperty);
     if (stored == macro->properties.end()) return true;
+    std::string text;
     Kry_PropertiesList list;
-    if (list.readFromText(stored->second) != Acad::eOk) return false;
+    if (!decodeSettingsText(stored->second, text) || list.readFromText(text) != Acad::eOk) return false;
     settings.setFromPropList(list);
     return true;
 }
 
 bool SetMacroSettings(AcDbObjectId macroId, const MacroSettingsData& settings) {
-    if (!placedMacro(macroId)) return false;
+    if (!macroDefinition(macroId)) return false;
     Kry_PropertiesList list;
     settings.toPropList(list);
-    if (!cad::drawing().setProperty(macroId, kSettingsProperty, list.toText())) return false;
+    if (!cad::drawing().setProperty(macroId, kSettingsProperty, encodeSettingsText(list.toText()))) return false;
     journalWrite("macro settings #" + std::to_string(macroId.asOldId()));
-    return true;
+    return SaveMacroDefinition(macroId);
 }

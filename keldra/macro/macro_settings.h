@@ -8,11 +8,15 @@
 // list leaves the later filters without that part, and the dialog shows
 // them with defaults.
 //
-// A placed macro keeps its settings in the drawing, in the property
-// "settings" of its object, as the text of a Kry_PropertiesList (see
-// toPropList for the keys).
+// A macro keeps its settings with its definition (the object of kind
+// "macro.definition", keldra/macro/macro_editor.h), in the property
+// "settings": the text of a Kry_PropertiesList (see toPropList for the keys)
+// with "%" and every control byte written as "%" and two hex digits, so that
+// the value fits on one line of the definition file.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "keldra/kry_array.h"
@@ -75,10 +79,17 @@ public:
     friend bool operator==(const MacroSettingsData&, const MacroSettingsData&) = default;
 };
 
-// The settings of the placed macro `macroId`; a macro that has none gives a
-// new record. False (and `settings` a new record) when `macroId` is no macro
-// of the drawing or its settings cannot be read.
+// The settings of the macro definition `macroId`; a macro that has none
+// gives a new record. False (and `settings` a new record) when `macroId` is
+// no macro definition of the drawing or its settings cannot be read.
 bool GetMacroSettings(AcDbObjectId macroId, MacroSettingsData& settings);
-// Stores the settings with the macro. Journal: "macro settings #<id>". False
-// when `macroId` is no macro of the drawing.
+// Stores the settings with the macro definition and saves the definition to
+// its file. Journal: "macro settings #<id>". False when `macroId` is no macro
+// definition of the drawing or the file cannot be written (the drawing holds
+// the settings then; the reason is on the command line).
 bool SetMacroSettings(AcDbObjectId macroId, const MacroSettingsData& settings);
+
+// The value of "settings" for a list text, and back; false for a "%" that
+// two hex digits do not follow.
+std::string encodeSettingsText(std::string_view text);
+bool decodeSettingsText(std::string_view value, std::string& text);

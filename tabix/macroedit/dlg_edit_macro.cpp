@@ -6,6 +6,7 @@
 #include "keldra/dialogs/dlg_size.h"
 #include "keldra/kry_settings.h"
 #include "keldra/macro/macro_editor.h"
+#include "keldra/macro/macro_settings.h"
 #include "keldra/macro/macro_ops.h"
 #include "platform/cad/command_line.h"
 #include "tabix/frame/launchers.h"
@@ -14,6 +15,7 @@
 #include "tabix/macroedit/dlg_edit_macro_commands_page.h"
 #include "tabix/macroedit/dlg_edit_macro_constraints_page.h"
 #include "tabix/macroedit/dlg_edit_macro_page.h"
+#include "tabix/macroedit/dlg_macro_settings.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 
@@ -317,9 +319,9 @@ void DlgEditMacro::onZoom() {
 }
 
 void DlgEditMacro::onSettings() {
-    // The macro settings dialog: made, filled with GetMacroSettings(
-    // data.macroId, ...), run modally, and stored with SetMacroSettings
-    // only after OK.
+    DlgMacroSettings dialog(this);
+    GetMacroSettings(data.macroId, dialog.settings);
+    if (dialog.doModal(this) == ui::id::ok) SetMacroSettings(data.macroId, dialog.settings);
 }
 
 void DlgEditMacro::onCommand(int id, int code, ui::Window* source) {

@@ -75,11 +75,3 @@ void DlgMacroSettings::onOK() {
     entriesPage.writeBack();
     CAcUiTabMainDialog::onOK();
 }
-
-bool runMacroSettings(ui::Window* parent, AcDbObjectId macroId) {
-    DlgMacroSettings dialog(parent);
-    GetMacroSettings(macroId, dialog.settings);
-    if (dialog.doModal(parent) != ui::id::ok) return false;
-    SetMacroSettings(macroId, dialog.settings);
-    return true;
-}

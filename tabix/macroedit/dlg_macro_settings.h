@@ -44,8 +44,3 @@ protected:
 private:
     void layoutPages();
 };
-
-// Runs the settings dialog of the placed macro `macroId` from the macro
-// editor: GetMacroSettings, the dialog, and SetMacroSettings only on OK.
-// True when the dialog ended with OK.
-bool runMacroSettings(ui::Window* parent, AcDbObjectId macroId);

@@ -145,6 +145,7 @@ bool DlgMacroSettingsAnglePage::onInitDialog() {
     setUpRowButtons(this, addRow, kAddRow, 920, deleteRow, kDeleteRow, 921);
     grid.createFromPlaceholder(this, kGridFrame, true);
     grid.applyLook(1);
+    grid.ssSetBool(4, false);
     grid.setColCount(kPairColumns, false);
     grid.setColumnHeaders(Kry_StringArray{dialString(931), dialString(932)});
     grid.setLayout(1, 0, 0);
@@ -508,6 +509,7 @@ bool DlgMacroSettingsValuesPage::onInitDialog() {
     setUpRowButtons(this, addRow, kAddRow, 896, deleteRow, kDeleteRow, 897);
     grid.createFromPlaceholder(this, kGridFrame, true);
     grid.applyLook(1);
+    grid.ssSetBool(4, false);
     grid.setColCount(2, false);
     grid.setColumnHeaders(Kry_StringArray{dialString(87), dialString(86)});
     grid.setLayout(1, 0, 0);
