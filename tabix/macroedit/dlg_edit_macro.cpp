@@ -14,7 +14,9 @@
 #include "tabix/grid/dlg_input_text.h"
 #include "tabix/macroedit/dlg_edit_macro_commands_page.h"
 #include "tabix/macroedit/dlg_edit_macro_constraints_page.h"
+#include "tabix/macroedit/dlg_edit_macro_geometry_page.h"
 #include "tabix/macroedit/dlg_edit_macro_page.h"
+#include "tabix/macroedit/dlg_edit_macro_variables_page.h"
 #include "tabix/macroedit/dlg_macro_settings.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -45,6 +47,8 @@ constexpr int kTabTexts[DlgEditMacro::kTabCount] = {873, 874, 875, 876};
 std::unique_ptr<DlgEditMacroPage> DlgEditMacro::makePage(int tab) {
     switch (tab) {
     case kConstraintsTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroConstraintsPage());
+    case kGeometryTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroGeometryPage());
+    case kVariablesTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroVariablesPage());
     case kCommandsTab: return std::unique_ptr<DlgEditMacroPage>(new (std::nothrow) DlgEditMacroCommandsPage());
     default: return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "keldra/widgets/combos.h"
 #include "tabix/designer/designer_data.h"
 #include "tabix/grid/dialog_buttons.h"
+#include "tabix/macroedit/page_grids.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 
@@ -50,43 +51,6 @@ void fillCheckCombo(CCheckComboBox* combo, const Kry_StringArray& names, const s
 int comboSel(const ui::Dialog* page, int id) {
     const auto* combo = page->itemAs<ui::ComboBox>(id);
     return combo ? combo->curSel() : -1;
-}
-
-// Every row's texts of the grid's first `cols` columns.
-std::vector<Kry_StringArray> rowsOf(const Kry_Spread& grid, int cols) {
-    std::vector<Kry_StringArray> rows;
-    for (int r = 1; r <= grid.rowCount(); ++r) {
-        Kry_StringArray row;
-        for (int c = 1; c <= cols; ++c) {
-            Kry_String text;
-            grid.getCellText(c, r, text, 0);
-            row.append(text);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Empties the grid and gives it `rows` new rows: growing from a filled grid
-// would copy its last row into the new ones.
-void resetRows(Kry_Spread& grid, int rows) {
-    grid.setRowCount(0);
-    grid.setRowCount(rows);
-}
-
-// A new row below the active one, or the first row of an empty grid (where
-// there is no active row to insert below); answers its number.
-int insertRowBelowActive(Kry_Spread& grid) {
-    if (grid.rowCount() <= 0) {
-        grid.setRowCount(1);
-        grid.setFocus();
-        grid.ssSetActiveCell(1, 1);
-        return 1;
-    }
-    gridInsertRowBelowActive(&grid);
-    int col = 1, row = 1;
-    grid.getActiveCell(col, row);
-    return std::clamp(row, 1, grid.rowCount());
 }
 
 void setUpRowButtons(ui::Dialog* page, CButtonST& add, int addId, int addTip, CButtonST& remove, int removeId,
@@ -209,7 +173,7 @@ void DlgMacroSettingsAnglePage::showSectionFilter(int i) {
         setNumberCell(grid, 1, k, pairs[size_t(2 * k - 2)]);
         setNumberCell(grid, 2, k, pairs[size_t(2 * k - 1)]);
     }
-    shownPairs_ = rowsOf(grid, kPairColumns);
+    shownPairs_ = rowTexts(grid, kPairColumns);
     enableSectionControls();
 }
 
@@ -218,7 +182,7 @@ void DlgMacroSettingsAnglePage::storeSectionFilter(int i) {
     const bool on = isChecked(kSectionOn);
     setAt(settings->sectionFilterOn, i, on, false);
     if (auto* combo = itemAs<CCheckComboBox>(kSectionCombo)) combo->SetCheck(i, on);
-    if (rowsOf(grid, kPairColumns) == shownPairs_) return;
+    if (rowTexts(grid, kPairColumns) == shownPairs_) return;
     std::vector<double> pairs;
     for (int r = 1; r <= grid.rowCount(); ++r) {
         const double first = numberCell(grid, 1, r), second = numberCell(grid, 2, r);
@@ -230,7 +194,7 @@ void DlgMacroSettingsAnglePage::storeSectionFilter(int i) {
     const std::vector<double> before = valueAt(settings->sectionFilterPairs, i);
     if (before.size() % 2 == 1) pairs.push_back(before.back());
     setAt(settings->sectionFilterPairs, i, pairs, std::vector<double>());
-    shownPairs_ = rowsOf(grid, kPairColumns);
+    shownPairs_ = rowTexts(grid, kPairColumns);
 }
 
 void DlgMacroSettingsAnglePage::enableAxisControls() {
@@ -534,7 +498,7 @@ bool DlgMacroSettingsValuesPage::onInitDialog() {
     return true;
 }
 
-std::vector<Kry_StringArray> DlgMacroSettingsValuesPage::gridTexts() const { return rowsOf(grid, 2); }
+std::vector<Kry_StringArray> DlgMacroSettingsValuesPage::gridTexts() const { return rowTexts(grid, 2); }
 
 void DlgMacroSettingsValuesPage::onAddRow() {
     const int row = insertRowBelowActive(grid);
@@ -614,7 +578,7 @@ bool DlgMacroSettingsTablePage::onInitDialog() {
     return true;
 }
 
-std::vector<Kry_StringArray> DlgMacroSettingsTablePage::gridTexts() const { return rowsOf(grid, 3); }
+std::vector<Kry_StringArray> DlgMacroSettingsTablePage::gridTexts() const { return rowTexts(grid, 3); }
 
 void DlgMacroSettingsTablePage::onDestroy() {
     if (settings) {
