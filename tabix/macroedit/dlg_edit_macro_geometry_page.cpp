@@ -1,5 +1,6 @@
 #include "tabix/macroedit/dlg_edit_macro_geometry_page.h"
 
+#include <algorithm>
 #include <string>
 
 #include "keldra/kry_settings.h"
@@ -10,6 +11,7 @@ bool DlgEditMacroGeometryPage::onInitDialog() {
     grid.createFromPlaceholder(this, kGridFrame, true);
     grid.ssSetAppearance(1);
     grid.applyLook(1);
+    grid.ssSetBool(4, false);
     resizer.init(this);
     resizer.setAnchors(kGridFrame, 6, 6);
     ready = true;
@@ -28,8 +30,8 @@ void DlgEditMacroGeometryPage::refresh(bool reset) {
         grid.lockColumn(kNameColumn);
         grid.lockColumn(kTypeColumn);
     }
-    gridEqualColumns(&grid, false, kConstrGeomWidth);
     grid.setColumnHeaders(Kry_StringArray{dialString(889), dialString(890), dialString(891), dialString(892)});
+    layoutColumns();
     for (int i = 0; i < rows; ++i) {
         Kry_StringArray texts;
         const Kry_StringArray& row = data->geometryRows[i];
@@ -60,7 +62,20 @@ void DlgEditMacroGeometryPage::refresh(bool reset) {
     current = -1;
     for (int i = 0; !currentObject_.isNull() && i < data->objectIds.length(); ++i)
         if (data->objectIds[i] == currentObject_) current = i;
-    if (current < 0) currentObject_ = AcDbObjectId();
+    if (current < 0 && !currentObject_.isNull()) {
+        // Gone from the lists (another module): its highlight goes too.
+        unhighlight();
+        currentObject_ = AcDbObjectId();
+    }
+}
+
+void DlgEditMacroGeometryPage::layoutColumns() {
+    // The box column is 20 pixels wide, or as wide as its title needs.
+    const int titleWidth =
+        grid.colCount() >= kConstrGeomColumn
+            ? spread::Sheet::colUnitsToPixels(grid.cellTextWidth(kConstrGeomColumn, Kry_Spread::kHeader))
+            : 0;
+    gridEqualColumns(&grid, false, std::max(kConstrGeomWidth, titleWidth));
 }
 
 void DlgEditMacroGeometryPage::activate() {
@@ -73,12 +88,14 @@ void DlgEditMacroGeometryPage::activate() {
 void DlgEditMacroGeometryPage::highlightCurrent() {
     if (currentObject_.isNull()) return;
     HighlightObject(currentObject_);
+    highlighted_ = true;
     acedUpdateDisplay();
 }
 
 void DlgEditMacroGeometryPage::unhighlight() {
-    if (currentObject_.isNull()) return;
+    if (currentObject_.isNull() || !highlighted_) return;
     UnHighlightObject(currentObject_);
+    highlighted_ = false;
     acedUpdateDisplay();
 }
 
@@ -124,16 +141,15 @@ void DlgEditMacroGeometryPage::onRowSelected(int row) {
     const int i = row - 1;
     if (!ready || !data->objectIds.isValid(i) || i == current) return;
     unhighlight();
-    HighlightObject(data->objectIds[i]);
     current = i;
     currentObject_ = data->objectIds[i];
-    acedUpdateDisplay();
+    highlightCurrent();
 }
 
 void DlgEditMacroGeometryPage::onSize(ui::Size size) {
     DlgEditMacroPage::onSize(size);
     resizer.apply();
-    if (ready) gridEqualColumns(&grid, false, kConstrGeomWidth);
+    if (ready) layoutColumns();
 }
 
 void DlgEditMacroGeometryPage::onDestroy() {

@@ -42,8 +42,11 @@ private:
     void onCheckBoxClicked(int col, int row);
     void onRowSelected(int row);
     void highlightCurrent();
+    void layoutColumns();
 
     // The object `current` stands for: rows follow the core library's lists,
     // which change with the module, so the row is found again by its object.
     AcDbObjectId currentObject_;
+    // Whether currentObject_ is highlighted in the drawing now.
+    bool highlighted_ = false;
 };

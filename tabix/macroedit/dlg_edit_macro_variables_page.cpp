@@ -131,8 +131,9 @@ void DlgEditMacroVariablesPage::store() {
         data->variableNames.append(name);
         data->variableValues.append(numberCell(variablesGrid, kValueColumn, r));
         variablesGrid.getCellText(kKindColumn, r, kind, 3);
+        // A drop-down without a choice (a row just added) reads -1: kind 0.
         int position = 0;
-        kind.toInt(position);
+        if (!kind.toInt(position) || position < 0 || position >= kKindCount) position = 0;
         data->variableKinds.append(short(position));
     }
     std::vector<int> lineNumbers;
@@ -154,13 +155,14 @@ void DlgEditMacroVariablesPage::reportUnreadable(const Kry_StringArray& equation
     }
     if (lines.isEmpty()) return;
     const Kry_String message = lines + "\n" + dialString(965) + "\n" + dialString(966);
-    // Committed while the page is out of sight (another tab, or the editor
-    // closing): the command line says it.
-    if (!isLive() || !isVisible()) {
+    // Committed while the editor is out of sight (closing): the command
+    // line says it.
+    ui::Dialog* owner = nullptr;
+    if (!isLive() || !getDlgOwner(this, owner) || !owner || !owner->isVisible()) {
         acutPrintf("%s\n", message.c_str());
         return;
     }
-    ui::messageBox(this, message.str(), dialString(899).str(), ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
+    ui::messageBox(owner, message.str(), dialString(899).str(), ui::MessageBoxButtons::ok, ui::MessageBoxIcon::warning);
 }
 
 void DlgEditMacroVariablesPage::activate() {
