@@ -30,13 +30,11 @@ TEST_F(MacroEditor, OpensOnTheSampleWithItsModulesTabsAndTexts) {
     EXPECT_EQ(m.itemText(0), "Plate");
     EXPECT_EQ(m.itemText(1), "Stiffener");
     EXPECT_EQ(m.curSel(), 0);
-    // Tabs of the pages this module has: constraints and commands, in their
-    // fixed order; the constraints tab is chosen and shown.
+    // The four tabs in their order; the constraints tab is chosen and shown.
     ui::TabControl& t = tabs(*e);
-    ASSERT_EQ(t.count(), 2);
-    EXPECT_EQ(t.itemText(0), text(873));
-    EXPECT_EQ(t.itemText(1), text(876));
-    EXPECT_EQ(e->tabPosition(E::kGeometryTab), -1);
+    ASSERT_EQ(t.count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(t.itemText(i), text(873 + i));
+    EXPECT_EQ(e->tabPosition(E::kGeometryTab), 1);
     EXPECT_EQ(e->activeTab, E::kConstraintsTab);
     EXPECT_TRUE(constraints(*e).isVisible());
     EXPECT_FALSE(e->page(E::kCommandsTab)->isVisible());
@@ -439,10 +437,18 @@ TEST_F(MacroEditor, SizeIsStoredAndCannotGoBelowTheDesignedSize) {
     EXPECT_EQ(again->windowRect().size(), bigger) << "restored from DLG_EDIT_MACRO";
 }
 
-TEST_F(MacroEditor, TheSettingsButtonIsThereAndChangesNothingYet) {
+// The settings dialog it opens is tested with the dialog; cancelled, it
+// changes nothing.
+TEST_F(MacroEditor, TheSettingsButtonOpensTheSettingsDialog) {
     DlgEditMacro* e = openEditor();
     ASSERT_NE(e, nullptr);
+    bool opened = false;
+    driver.onDialog(8141, [&](ui::Window& w) {
+        opened = true;
+        driver.click(w, ui::id::cancel);
+    });
     ASSERT_TRUE(driver.click(*e, E::kSettings));
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(journal().empty());
     EXPECT_TRUE(e->isLive());
 }
