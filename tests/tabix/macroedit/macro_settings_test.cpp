@@ -683,6 +683,41 @@ TEST_F(MacroSettingsTest, SettingsAreSavedWithTheDefinitionAndReadBackFromItsFil
     expectSameSettings(back, s);
 }
 
+// The sample library's definition carries settings as a user's macro
+// does; read through the definition's reader, every page shows them.
+TEST_F(MacroSettingsTest, TheSampleDefinitionsSettingsAreReadAndShown) {
+    const std::string sample =
+        test_support::readFile(std::string(ARDOVAN_SOURCE_DIR) + "/examples/library/Macro Definitions/Gusset Plate.dwg");
+    ASSERT_FALSE(sample.empty());
+    test_support::writeFile(root + "/sample/Gusset Plate.dwg", sample);
+    cad::drawing().clear();
+    ASSERT_TRUE(OpenMacroDefinition(Kry_String(files::toSystem(root + "/sample/Gusset Plate.dwg")), editor));
+    MacroSettingsData s;
+    ASSERT_TRUE(GetMacroSettings(editor.macroId, s));
+    EXPECT_TRUE(s.angleFiltersOn);
+    EXPECT_EQ(s.axisFilterNames, (Kry_StringArray{"Brace to beam", "Brace to column"}));
+    EXPECT_EQ(s.axisFilterMode, (std::vector<int>{0, 1}));
+    EXPECT_EQ(s.sectionFilterPairs, (std::vector<std::vector<double>>{{0, 10, 80, 90}}));
+    EXPECT_EQ(s.sizeFilterValue2, (std::vector<double>{300}));
+    EXPECT_EQ(s.entryTexts, (std::vector<Kry_StringArray>{{"P10", "P12"}, {"2xP8", "2xP10"}}));
+    EXPECT_EQ(s.entryImages, (Kry_StringArray{"Flexible Plate", "Base Plate"}));
+    EXPECT_EQ(s.valueOption2, 2);
+    EXPECT_EQ(s.tableColumn3, (std::vector<int>{1, 0}));
+    runFromEditor([&](D& d) {
+        EXPECT_EQ(d.anglePage.itemText(A::kMaxValue), "60.00");
+        EXPECT_EQ(column(d.anglePage.grid, 1), (std::vector<std::string>{"0.00", "80.00"}));
+        const char* names[] = {"sample_settings_angles", "sample_settings_sizes", "sample_settings_entries",
+                               "sample_settings_values", "sample_settings_table"};
+        for (int tab = 0; tab < D::kPageCount; ++tab) {
+            showTab(d, tab);
+            expectTidyLayout(*d.pages()[size_t(tab)], names[tab]);
+            savePicture(d, names[tab]);
+        }
+        driver.click(d, ui::id::ok);
+    });
+    expectSameSettings(stored(), s);
+}
+
 // What is no macro definition, and a damaged value, give a new record and
 // false; a definition without settings gives a new record and true.
 TEST_F(MacroSettingsTest, UnknownMacrosAndDamagedSettingsGiveANewRecord) {
