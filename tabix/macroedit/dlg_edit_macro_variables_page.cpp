@@ -61,13 +61,11 @@ void DlgEditMacroVariablesPage::refresh(bool reset) {
     if (!ready || !data) return;
     // Variables.
     const int n = data->variableNames.length();
-    const int before = reset ? 0 : variablesGrid.rowCount();
     if (reset) variablesGrid.setRowCount(0);
     variablesGrid.setColCount(3, false);
     variablesGrid.setRowCount(n);
     variablesGrid.setColumnHeaders(Kry_StringArray{dialString(87), dialString(86), dialString(101)});
-    setVariableCellTypes(before + 1, n);
-    if (n > 0) setVariableCellTypes(1, n);
+    setVariableCellTypes(1, n);
     for (int i = 0; i < n; ++i) {
         variablesGrid.ssSetData(kNameColumn, i + 1, data->variableNames[i].str());
         setNumberCell(variablesGrid, kValueColumn, i + 1,

@@ -129,8 +129,8 @@ bool DlgMacroSettingsAnglePage::onInitDialog() {
 }
 
 void DlgMacroSettingsAnglePage::showAxisFilter(int i) {
-    axisFilters.shown = settings && settings->axisFilterNames.isValid(i) ? i : -1;
-    if (axisFilters.shown < 0) {
+    shownAxisFilter = settings && settings->axisFilterNames.isValid(i) ? i : -1;
+    if (shownAxisFilter < 0) {
         enableAxisControls();
         return;
     }
@@ -144,7 +144,7 @@ void DlgMacroSettingsAnglePage::showAxisFilter(int i) {
 }
 
 void DlgMacroSettingsAnglePage::storeAxisFilter(int i) {
-    if (!settings || !settings->axisFilterNames.isValid(i) || i != axisFilters.shown) return;
+    if (!settings || !settings->axisFilterNames.isValid(i) || i != shownAxisFilter) return;
     const bool on = isChecked(kAxisOn);
     setAt(settings->axisFilterOn, i, on, false);
     if (auto* combo = itemAs<CCheckComboBox>(kAxisCombo)) combo->SetCheck(i, on);
@@ -157,9 +157,9 @@ void DlgMacroSettingsAnglePage::storeAxisFilter(int i) {
 }
 
 void DlgMacroSettingsAnglePage::showSectionFilter(int i) {
-    sectionFilters.shown = settings && settings->sectionFilterNames.isValid(i) ? i : -1;
+    shownSectionFilter = settings && settings->sectionFilterNames.isValid(i) ? i : -1;
     shownPairs_.clear();
-    if (sectionFilters.shown < 0) {
+    if (shownSectionFilter < 0) {
         resetRows(grid, 0);
         enableSectionControls();
         return;
@@ -178,7 +178,7 @@ void DlgMacroSettingsAnglePage::showSectionFilter(int i) {
 }
 
 void DlgMacroSettingsAnglePage::storeSectionFilter(int i) {
-    if (!settings || !settings->sectionFilterNames.isValid(i) || i != sectionFilters.shown) return;
+    if (!settings || !settings->sectionFilterNames.isValid(i) || i != shownSectionFilter) return;
     const bool on = isChecked(kSectionOn);
     setAt(settings->sectionFilterOn, i, on, false);
     if (auto* combo = itemAs<CCheckComboBox>(kSectionCombo)) combo->SetCheck(i, on);
@@ -198,12 +198,12 @@ void DlgMacroSettingsAnglePage::storeSectionFilter(int i) {
 }
 
 void DlgMacroSettingsAnglePage::enableAxisControls() {
-    const bool on = axisFilters.shown >= 0 && isChecked(kAxisOn);
+    const bool on = shownAxisFilter >= 0 && isChecked(kAxisOn);
     for (int id : {kMinLabel, kMaxLabel, kMinValue, kMaxValue, kModeAxes, kModePlane}) EnDisCtrl(this, id, on);
 }
 
 void DlgMacroSettingsAnglePage::enableSectionControls() {
-    const bool on = sectionFilters.shown >= 0 && isChecked(kSectionOn);
+    const bool on = shownSectionFilter >= 0 && isChecked(kSectionOn);
     grid.setEnabled(on);
     EnDisCtrl(this, kAddRow, on);
     EnDisCtrl(this, kDeleteRow, on);
@@ -216,28 +216,28 @@ void DlgMacroSettingsAnglePage::onAddRow() {
 
 void DlgMacroSettingsAnglePage::onCommand(int id, int code, ui::Window* source) {
     if (id == kAxisCombo && code == ui::notify::comboSelChange) {
-        storeAxisFilter(axisFilters.shown);
+        storeAxisFilter(shownAxisFilter);
         showAxisFilter(comboSel(this, kAxisCombo));
     } else if (id == kSectionCombo && code == ui::notify::comboSelChange) {
-        storeSectionFilter(sectionFilters.shown);
+        storeSectionFilter(shownSectionFilter);
         showSectionFilter(comboSel(this, kSectionCombo));
     } else if ((id == kAxisCombo || id == kSectionCombo) && code == CCheckComboBox::checkChanged) {
         // The marks only mirror the on-checks: a mark the user flipped in
         // the list goes back to what its filter says.
         if (settings) {
-            storeAxisFilter(axisFilters.shown);
-            storeSectionFilter(sectionFilters.shown);
+            storeAxisFilter(shownAxisFilter);
+            storeSectionFilter(shownSectionFilter);
             fillCheckCombo(itemAs<CCheckComboBox>(kAxisCombo), settings->axisFilterNames, settings->axisFilterOn);
             fillCheckCombo(itemAs<CCheckComboBox>(kSectionCombo), settings->sectionFilterNames,
                            settings->sectionFilterOn);
-            if (auto* combo = itemAs<ui::ComboBox>(kAxisCombo)) combo->setCurSel(axisFilters.shown);
-            if (auto* combo = itemAs<ui::ComboBox>(kSectionCombo)) combo->setCurSel(sectionFilters.shown);
+            if (auto* combo = itemAs<ui::ComboBox>(kAxisCombo)) combo->setCurSel(shownAxisFilter);
+            if (auto* combo = itemAs<ui::ComboBox>(kSectionCombo)) combo->setCurSel(shownSectionFilter);
         }
     } else if (id == kAxisOn && code == ui::notify::buttonClicked) {
-        storeAxisFilter(axisFilters.shown);
+        storeAxisFilter(shownAxisFilter);
         enableAxisControls();
     } else if (id == kSectionOn && code == ui::notify::buttonClicked) {
-        storeSectionFilter(sectionFilters.shown);
+        storeSectionFilter(shownSectionFilter);
         enableSectionControls();
     } else if (id == kAddRow && code == ui::notify::buttonClicked) {
         onAddRow();
@@ -251,8 +251,8 @@ void DlgMacroSettingsAnglePage::onCommand(int id, int code, ui::Window* source) 
 void DlgMacroSettingsAnglePage::onDestroy() {
     if (settings) {
         settings->angleFiltersOn = isChecked(kAnglesOn);
-        storeAxisFilter(axisFilters.shown);
-        storeSectionFilter(sectionFilters.shown);
+        storeAxisFilter(shownAxisFilter);
+        storeSectionFilter(shownSectionFilter);
     }
     DlgMacroSettingsPage::onDestroy();
 }
@@ -302,8 +302,8 @@ bool DlgMacroSettingsSizePage::onInitDialog() {
 }
 
 void DlgMacroSettingsSizePage::showPathFilter(int i) {
-    pathFilters.shown = settings && settings->pathFilterNames.isValid(i) ? i : -1;
-    if (pathFilters.shown >= 0) {
+    shownPathFilter = settings && settings->pathFilterNames.isValid(i) ? i : -1;
+    if (shownPathFilter >= 0) {
         setChecked(kPathOn, valueAt(settings->pathFilterOn, i, false));
         for (int k = 0; k < 2; ++k) path_[size_t(k)].show(this, kPathFields[k], valueAt(*pathValues(*settings, k), i, 0.0));
     }
@@ -311,7 +311,7 @@ void DlgMacroSettingsSizePage::showPathFilter(int i) {
 }
 
 void DlgMacroSettingsSizePage::storePathFilter(int i) {
-    if (!settings || !settings->pathFilterNames.isValid(i) || i != pathFilters.shown) return;
+    if (!settings || !settings->pathFilterNames.isValid(i) || i != shownPathFilter) return;
     const bool on = isChecked(kPathOn);
     setAt(settings->pathFilterOn, i, on, false);
     if (auto* combo = itemAs<CCheckComboBox>(kPathCombo)) combo->SetCheck(i, on);
@@ -319,8 +319,8 @@ void DlgMacroSettingsSizePage::storePathFilter(int i) {
 }
 
 void DlgMacroSettingsSizePage::showSizeFilter(int i) {
-    sizeFilters.shown = settings && settings->sizeFilterNames.isValid(i) ? i : -1;
-    if (sizeFilters.shown >= 0) {
+    shownSizeFilter = settings && settings->sizeFilterNames.isValid(i) ? i : -1;
+    if (shownSizeFilter >= 0) {
         setChecked(kSizeOn, valueAt(settings->sizeFilterOn, i, false));
         for (int k = 0; k < 4; ++k) size_[size_t(k)].show(this, kSizeFields[k], valueAt(*sizeValues(*settings, k), i, 0.0));
     }
@@ -328,7 +328,7 @@ void DlgMacroSettingsSizePage::showSizeFilter(int i) {
 }
 
 void DlgMacroSettingsSizePage::storeSizeFilter(int i) {
-    if (!settings || !settings->sizeFilterNames.isValid(i) || i != sizeFilters.shown) return;
+    if (!settings || !settings->sizeFilterNames.isValid(i) || i != shownSizeFilter) return;
     const bool on = isChecked(kSizeOn);
     setAt(settings->sizeFilterOn, i, on, false);
     if (auto* combo = itemAs<CCheckComboBox>(kSizeCombo)) combo->SetCheck(i, on);
@@ -336,7 +336,7 @@ void DlgMacroSettingsSizePage::storeSizeFilter(int i) {
 }
 
 void DlgMacroSettingsSizePage::enablePathControls() {
-    const bool on = pathFilters.shown >= 0 && isChecked(kPathOn);
+    const bool on = shownPathFilter >= 0 && isChecked(kPathOn);
     for (int k = 0; k < 2; ++k) {
         EnDisCtrl(this, kPathLabels[k], on);
         EnDisCtrl(this, kPathFields[k], on);
@@ -344,7 +344,7 @@ void DlgMacroSettingsSizePage::enablePathControls() {
 }
 
 void DlgMacroSettingsSizePage::enableSizeControls() {
-    const bool on = sizeFilters.shown >= 0 && isChecked(kSizeOn);
+    const bool on = shownSizeFilter >= 0 && isChecked(kSizeOn);
     for (int k = 0; k < 4; ++k) {
         EnDisCtrl(this, kSizeLabels[k], on);
         EnDisCtrl(this, kSizeFields[k], on);
@@ -353,25 +353,25 @@ void DlgMacroSettingsSizePage::enableSizeControls() {
 
 void DlgMacroSettingsSizePage::onCommand(int id, int code, ui::Window* source) {
     if (id == kPathCombo && code == ui::notify::comboSelChange) {
-        storePathFilter(pathFilters.shown);
+        storePathFilter(shownPathFilter);
         showPathFilter(comboSel(this, kPathCombo));
     } else if (id == kSizeCombo && code == ui::notify::comboSelChange) {
-        storeSizeFilter(sizeFilters.shown);
+        storeSizeFilter(shownSizeFilter);
         showSizeFilter(comboSel(this, kSizeCombo));
     } else if ((id == kPathCombo || id == kSizeCombo) && code == CCheckComboBox::checkChanged) {
         if (settings) {
-            storePathFilter(pathFilters.shown);
-            storeSizeFilter(sizeFilters.shown);
+            storePathFilter(shownPathFilter);
+            storeSizeFilter(shownSizeFilter);
             fillCheckCombo(itemAs<CCheckComboBox>(kPathCombo), settings->pathFilterNames, settings->pathFilterOn);
             fillCheckCombo(itemAs<CCheckComboBox>(kSizeCombo), settings->sizeFilterNames, settings->sizeFilterOn);
-            if (auto* combo = itemAs<ui::ComboBox>(kPathCombo)) combo->setCurSel(pathFilters.shown);
-            if (auto* combo = itemAs<ui::ComboBox>(kSizeCombo)) combo->setCurSel(sizeFilters.shown);
+            if (auto* combo = itemAs<ui::ComboBox>(kPathCombo)) combo->setCurSel(shownPathFilter);
+            if (auto* combo = itemAs<ui::ComboBox>(kSizeCombo)) combo->setCurSel(shownSizeFilter);
         }
     } else if (id == kPathOn && code == ui::notify::buttonClicked) {
-        storePathFilter(pathFilters.shown);
+        storePathFilter(shownPathFilter);
         enablePathControls();
     } else if (id == kSizeOn && code == ui::notify::buttonClicked) {
-        storeSizeFilter(sizeFilters.shown);
+        storeSizeFilter(shownSizeFilter);
         enableSizeControls();
     } else {
         DlgMacroSettingsPage::onCommand(id, code, source);
@@ -381,8 +381,8 @@ void DlgMacroSettingsSizePage::onCommand(int id, int code, ui::Window* source) {
 void DlgMacroSettingsSizePage::onDestroy() {
     if (settings) {
         settings->sizeFiltersOn = isChecked(kSizesOn);
-        storePathFilter(pathFilters.shown);
-        storeSizeFilter(sizeFilters.shown);
+        storePathFilter(shownPathFilter);
+        storeSizeFilter(shownSizeFilter);
     }
     DlgMacroSettingsPage::onDestroy();
 }

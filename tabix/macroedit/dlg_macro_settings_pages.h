@@ -45,14 +45,6 @@ protected:
     void setTexts(std::initializer_list<std::pair<int, int>> idAndText);
 };
 
-// A filter list of pages A and B: its check combo, its on-check and the
-// index of the filter shown (-1 before the first show).
-struct FilterSet {
-    int comboId = 0;
-    int onId = 0;
-    int shown = -1;
-};
-
 // --- Page A -------------------------------------------------------------------
 
 class DlgMacroSettingsAnglePage : public DlgMacroSettingsPage {
@@ -72,8 +64,8 @@ public:
     Kry_Spread grid;
     CButtonST addRow, deleteRow;
     CButtonST pictureAxes, picturePlane, pictureSection;
-    FilterSet axisFilters{kAxisCombo, kAxisOn};
-    FilterSet sectionFilters{kSectionCombo, kSectionOn};
+    // The filter each check combo shows, -1 before the first show.
+    int shownAxisFilter = -1, shownSectionFilter = -1;
 
     void showAxisFilter(int i);
     void storeAxisFilter(int i);
@@ -114,8 +106,8 @@ public:
     ~DlgMacroSettingsSizePage() override { destroy(); }
 
     CButtonST picturePath, pictureSize;
-    FilterSet pathFilters{kPathCombo, kPathOn};
-    FilterSet sizeFilters{kSizeCombo, kSizeOn};
+    // The filter each check combo shows, -1 before the first show.
+    int shownPathFilter = -1, shownSizeFilter = -1;
 
     void showPathFilter(int i);
     void storePathFilter(int i);
