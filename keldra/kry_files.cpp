@@ -1,5 +1,6 @@
 #include "keldra/kry_files.h"
 
+#include "platform/files/cp1252.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
@@ -229,6 +230,8 @@ bool ObjectExportFindFiles(const Kry_String& folder, const Kry_String& pattern, 
 bool ObjectExportFindFilesRecursive(const Kry_String& folder, const Kry_String& pattern, Kry_StringArray& paths) {
     return findInto(folder, pattern, true, paths);
 }
+
+bool sameFileName(const Kry_String& a, const Kry_String& b) { return cp1252::equalFolded(a.str(), b.str()); }
 
 bool ObjectExportCreateDirectory(const Kry_String& folder) { return files::createFolder(folder.str()); }
 

@@ -63,6 +63,9 @@ bool ObjectExportFindFiles(const Kry_String& folder, const Kry_String& pattern, 
 bool ObjectExportFindFilesRecursive(const Kry_String& folder, const Kry_String& pattern, Kry_StringArray& paths);
 // Creates the folder and its parents; true when it exists afterwards.
 bool ObjectExportCreateDirectory(const Kry_String& folder);
+// Whether two file names name the same file: letter case folded as the file
+// system folds it (the Windows-1252 letters, "\xC4" as "\xE4").
+bool sameFileName(const Kry_String& a, const Kry_String& b);
 
 // `folder` (ending in "\\") followed by `name` when that stays inside the
 // folder: `name` is relative (no drive, no leading "\\"), its ".." parts do

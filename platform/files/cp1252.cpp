@@ -98,3 +98,27 @@ std::optional<std::string> fromUtf8Exact(std::string_view utf8) {
 }
 
 }  // namespace cp1252
+
+namespace cp1252 {
+
+char foldCase(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
+    switch (b) {
+    case 0x8A: return '\x9A';
+    case 0x8C: return '\x9C';
+    case 0x8E: return '\x9E';
+    case 0x9F: return '\xFF';
+    default: return byte;
+    }
+}
+
+bool equalFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    return true;
+}
+
+}  // namespace cp1252

@@ -32,4 +32,12 @@ char32_t codePoint(unsigned char byte);
 // True for the five bytes without a character.
 bool isUndefined(unsigned char byte);
 
+// The small letter of a Windows-1252 capital, as the platform's file system
+// folds names: A-Z, the accented capitals 0xC0-0xDE (not the sign 0xD7),
+// and the four capitals of 0x8A, 0x8C, 0x8E, 0x9F (S, OE, Z with caron, Y
+// with diaeresis). Every other byte is its own fold.
+char foldCase(char byte);
+// Equal after foldCase of every byte.
+bool equalFolded(std::string_view a, std::string_view b);
+
 }  // namespace cp1252

@@ -27,18 +27,15 @@ std::string gDriveRoot;  // empty: use the default
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
-}
+// Names compare as the platform's file system compares them: Windows-1252
+// letters folded, not only the ASCII ones, so that "\xC4ra" finds "\xE4ra".
+bool equalNoCase(std::string_view a, std::string_view b) { return cp1252::equalFolded(a, b); }
 
 bool lessNoCase(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(lowerAscii(a[i]));
-        unsigned char cb = static_cast<unsigned char>(lowerAscii(b[i]));
+        unsigned char ca = static_cast<unsigned char>(cp1252::foldCase(a[i]));
+        unsigned char cb = static_cast<unsigned char>(cp1252::foldCase(b[i]));
         if (ca != cb) return ca < cb;
     }
     if (a.size() != b.size()) return a.size() < b.size();
@@ -453,7 +450,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     // O(name * pattern) at worst, never exponential.
     size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || cp1252::foldCase(pattern[p]) == cp1252::foldCase(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -18,7 +18,7 @@
 //
 // File names on the system's side are case-insensitive: when a part of the path
 // does not exist with the exact case, toNative takes an existing entry whose
-// name differs only in ASCII letter case (an exact match always wins; among
+// name differs only in letter case (an exact match always wins; among
 // several others the first in byte order). Parts that exist nowhere are kept
 // as written, so new files are created with the caller's spelling.
 //
@@ -29,7 +29,8 @@
 // or holds a character the code page lacks, is read byte for byte (as
 // Latin-1 would read it): it is listed under that name and opens by it. The
 // drive root itself is a native path and is not converted. File contents are
-// never converted. The case folding above touches only the ASCII letters.
+// never converted. Letter case is folded as the platform's file system folds
+// it: the Windows-1252 letters (cp1252::foldCase), not only the ASCII ones.
 //
 // A path that cannot be mapped (UNC, an embedded NUL byte) maps to "" and every
 // operation on it fails. No call throws.
@@ -107,7 +108,7 @@ bool fileSize(std::string_view systemPath, uint64_t& bytes);
 // compared without case; "*.*" matches every name. Each result is `folder`
 // (with "/" turned to "\\" and a final "\\" added when missing) followed by
 // the path below it, so callers may cut the folder off by its length. Sorted
-// by that text, ignoring ASCII case. Symbolic links to folders are not
+// by that text, ignoring letter case. Symbolic links to folders are not
 // followed. Empty when the folder cannot be read.
 std::vector<std::string> findFiles(std::string_view folder, std::string_view pattern, bool recursive);
 
