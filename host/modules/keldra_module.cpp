@@ -35,6 +35,11 @@
 //   LIBSIMPLE <table> <profile>  runs the simple library editor on the
 //                        library's table "prof\\<table>.pr" from the row
 //                        <profile> and prints the row it added
+//   CUTTINGSTOCK <stockOnly 0|1>  runs the cutting-stock dialog on the
+//                        library's groups: each folder "Cutting Stock\\<group>\\"
+//                        that holds a list of required members "members.lst";
+//                        on OK the optimisation runs on what the dialog gave back
+//   DSTVPOINTS           runs the DSTV point groups dialog
 #include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
@@ -48,6 +53,7 @@
 #include "platform/cad/editor.h"
 #include "platform/cad/rx.h"
 #include "host/modules/sample_macro.h"
+#include "keldra/cutting/cutting_stock_run.h"
 #include "keldra/journal.h"
 #include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
@@ -330,6 +336,57 @@ void libSimple() {
     acutPrintf("Section added at %d: %s\n", newIndex, active.isValid(newIndex) ? active[newIndex].c_str() : "none");
 }
 
+// The groups of the library's cutting-stock folder: every folder below it
+// with a "members.lst", whose rows (as in the list files) are the group's
+// required members. The stock and purchase tables start empty; the dialog
+// loads them from the group's list files.
+DlgCSP2Data cuttingStockJob(bool stockOnly) {
+    DlgCSP2Data data;
+    data.stockOnly = stockOnly;
+    data.list1.headers = Kry_StringArray{"Position", "Length", "Count"};
+    data.list2.headers = Kry_StringArray{"Length", "Count", "Material"};
+    data.list3.headers = Kry_StringArray{"Length", "Count", "Price"};
+    const Kry_String folder = gSettings.libDir() + "Cutting Stock\\";
+    Kry_StringArray memberFiles;
+    ObjectExportFindFilesRecursive(folder, "members.lst", memberFiles);
+    for (const Kry_String& file : memberFiles) {
+        Kry_String group = getPath(file).mid(folder.length());
+        group.removeAt(group.length() - 1, 1);
+        if (group.isEmpty() || group.find('\\') >= 0) continue;
+        Kry_StringArray lines;
+        if (!ObjectExportReadFile(file, lines)) {
+            acutPrintf("*Error* The members of %s could not be read.\n", group.c_str());
+            continue;
+        }
+        Kry_Array<Kry_StringArray> rows;
+        arrToArrArr(lines, rows, kListSeparator);
+        const int id = data.newGroupId();
+        data.groupIds.append(id);
+        data.groupNames.append(group);
+        data.list1.appendGroupRows(id, rows);
+    }
+    return data;
+}
+
+void cuttingStock() {
+    int stockOnly = 0;
+    if (!cad::getInt("Stock lists only (0 or 1): ", stockOnly)) return;
+    auto* start = tabixEntry<bool(DlgCSP2Data&)>("_Z12StartDlgCSP2R11DlgCSP2Data");
+    if (!start) return;
+    DlgCSP2Data data = cuttingStockJob(stockOnly != 0);
+    if (!start(data)) {
+        acutPrintf("Cutting stock dialog ended with Cancel.\n");
+        return;
+    }
+    acutPrintf("Cutting stock dialog ended with OK; the optimisation %s.\n",
+               runCuttingStockOptimisation(data) ? "ran" : "did not run");
+}
+
+void dstvPoints() {
+    if (auto* start = tabixEntry<void()>("_Z18StartDSTVPointsDlgv")) start();
+    acutPrintf("DSTV point groups closed.\n");
+}
+
 void tabixHello() { acutPrintf("A command of the group ARDOVAN_TABIX.\n"); }
 
 void tabixGroup() {
@@ -403,6 +460,7 @@ void registerCommands() {
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
         {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
         {"SECTIONLIB", &sectionLib},   {"LIBSIMPLE", &libSimple},
+        {"CUTTINGSTOCK", &cuttingStock}, {"DSTVPOINTS", &dstvPoints},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
     drawing_commands::registerCommands(commands(), kGroup);
