@@ -186,7 +186,9 @@ void DlgDstvPoints::getAllDstvPointsFiles(Kry_StringArray& names) const {
     const Kry_String folder = getDstvPointsFolder();
     Kry_StringArray paths;
     ObjectExportFindFiles(folder, "*.dat", paths);
-    for (const Kry_String& path : paths) names.append(removeExtension(getFileName(path)));
+    // A file that is only ".dat" has no group name.
+    for (const Kry_String& path : paths)
+        if (getExtension(path).equal("dat", false)) names.append(removeExtension(getFileName(path)));
 }
 
 Kry_String DlgDstvPoints::getStandardDstvPointsFile() const {

@@ -223,8 +223,11 @@ void DlgCSP2::storeGroup(int id) {
 // ---------------------------------------------------------------------------
 
 bool DlgCSP2::groupFolder(const Kry_String& name, Kry_String& folder) {
-    if (checkFileName(name) != FileNameFault::ok) return false;
-    return pathInFolder(gSettings.libDir() + "Cutting Stock\\", name + "\\", folder);
+    Kry_String path;
+    if (checkFileName(name) != FileNameFault::ok || !pathInFolder(gSettings.libDir() + "Cutting Stock\\", name, path))
+        return false;
+    folder = path + "\\";
+    return true;
 }
 
 Kry_String DlgCSP2::newestFile(const Kry_String& folder, const Kry_String& pattern, std::time_t* time) {
