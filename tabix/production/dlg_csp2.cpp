@@ -138,6 +138,11 @@ bool DlgCSP2::onInitDialog() {
         {kListsFrame, 6, 6}, {kFrame1, 2, 6},     {kFrame2, 0, 6},      {kFrame3, 4, 6},
         {ui::id::ok, 3, 5},  {ui::id::cancel, 3, 5}, {kAskFileName, 5, 5}, {kAllGroups, 5, 5}};
     for (const auto& a : anchors) layout.setAnchors(a[0], a[1], a[2]);
+    // The grids and their buttons follow their frames (placeGrids); here
+    // they only keep their size.
+    for (const TableControls& c : kTables)
+        for (int id : {c.grid, c.addRow, c.deleteRow, c.open, c.save})
+            if (id) layout.setAnchors(id, 3, 3);
 
     setText(dialString(620).str());
     static constexpr std::pair<int, int> texts[] = {
