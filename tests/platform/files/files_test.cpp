@@ -134,6 +134,25 @@ TEST_F(FilesTest, CaseOfExistingPartsIsResolved) {
     EXPECT_EQ(bytes, "x");
 }
 
+TEST_F(FilesTest, CaseOfWindows1252LettersIsResolvedAsTheSystemFoldsIt) {
+    // On disk the names are UTF-8: "\xC4ra" is "\xC3\x84ra", "\xE9t\xE9" is "\xC3\xA9t\xC3\xA9".
+    put(root + "/c/lib/\xC3\x84ra.dat", "upper");
+    put(root + "/c/lib/\xC3\xA9t\xC3\xA9.txt", "lower");
+    struct { const char* system; const char* native; } cases[] = {
+        {"C:\\lib\\\xE4RA.dat", "@/c/lib/\xC3\x84ra.dat"},
+        {"C:\\LIB\\\xC9T\xC9.TXT", "@/c/lib/\xC3\xA9t\xC3\xA9.txt"},
+        {"C:\\lib\\\xF7ra.dat", "@/c/lib/\xC3\xB7ra.dat"},  // a sign, not a letter: a new name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::toNative(c.system), expand(c.native, root)) << c.system;
+    // Listing sorts the folded names together.
+    put(root + "/c/lib/\xC3\xA4rb.dat", "x");
+    const std::vector<std::string> found = files::findFiles("C:\\lib\\", "*.dat", false);
+    EXPECT_EQ(found, (std::vector<std::string>{"C:\\lib\\\xC4ra.dat", "C:\\lib\\\xE4rb.dat"}));
+    EXPECT_TRUE(cp1252::equalFolded("\xC4RA", "\xE4ra"));
+    EXPECT_FALSE(cp1252::equalFolded("\xC4RA", "\xE4r"));
+}
+
 TEST_F(FilesTest, WriteThenReadGivesTheBytesBack) {
     std::string bytes("line\r\n\0\xBF\xFF end", 13);
     ASSERT_TRUE(files::writeFile("C:\\a.bin", bytes));
@@ -339,6 +358,10 @@ TEST(FilesPattern, WildcardsMatchWithoutCase) {
         {"x", "", false},
         {"", "*", true},
         {"a\xBF" "b", "a?b", true},              // "?" is one byte
+        {"\xC4ra.dat", "\xE4RA.*", true},        // Windows-1252 letters fold too
+        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", true},
+        {"\xD7", "\xF7", false},                 // the two signs are no letters
+        {"\xDF", "\xFF", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(files::matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
