@@ -81,6 +81,8 @@ const std::set<std::string> kRequired = {
     "StartEditProfCutsDlg(DlgProfCutsData&)",
     "StartArrayDlg(DynArrayData&, AcArray<AcDbObjectId> const&, Kry_String const&)",
     "StartDlgMacroCuts(DlgMacroCutsData&, bool&)",
+    "StartDlgCSP2(DlgCSP2Data&)",
+    "StartDSTVPointsDlg()",
     "StartDlgMacroProfAdv(MacroData&, Kry_String const&, Kry_String const&, bool)",
     "StartDlgMacroProfAdv(AcArray<AcDbObjectId>*, bool&, bool (*)(VhMACallBackType, VhMACallBackData const&, MacroProfData&))",
     "StartDlgLevels(VhLevelsDlgData&)",
