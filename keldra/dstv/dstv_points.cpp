@@ -161,6 +161,8 @@ bool dstvPointsFromText(std::string_view text, Kry_Array<Kry_DstvPointInfo>& poi
         double distance = 0, radius = 0;
         if (l[0] != kPointLine || l[1].substr(0, 5) != "name=") return false;
         name = l[1].substr(5);
+        // A carriage return inside a name could not be written again.
+        if (name.find('\r') != std::string_view::npos) return false;
         if (!readBool(l[2], "selectGeomExtent", extent) || !readSide(l[3], "sideSelection1", side1) ||
             !readSide(l[4], "sideSelection2", side2) || !readBool(l[5], "selectIntersGeom", inters) ||
             !readBool(l[6], "selectIntersMid", mid) || !readSide(l[7], "intersStartDir", start) ||

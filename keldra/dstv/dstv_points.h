@@ -25,8 +25,9 @@
 //
 // The first line names the format and its version. Each point starts with
 // the line "point" and is followed by exactly these twelve lines in this
-// order. Numbers are written in the shortest form that reads back to the
-// same double ("50", "12.345", "1e-07"); they must be finite. An empty group
+// order; a name holds no carriage return. Numbers are written in the
+// shortest form that reads back to the same double ("50", "12.345",
+// "1e-07"); they must be finite. An empty group
 // is the first line alone. Anything else (another version, a missing or
 // repeated key, a value out of range, text after the last point) makes the
 // file damaged: reading it fails and changes nothing. Files over 64 MiB or

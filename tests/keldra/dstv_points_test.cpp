@@ -79,6 +79,7 @@ TEST(DstvGroupText, DamagedTextsAreRefusedAndChangeNothing) {
         {"not a number", kHeader + pointText("a", "16", "nan")},
         {"a sign alone", kHeader + pointText("a", "-")},
         {"blank before a value", kHeader + pointText("a", " 5")},
+        {"a carriage return inside a name", kHeader + pointText("a\rb")},
     };
     for (const Case& c : cases) {
         Kry_Array<Kry_DstvPointInfo> points;

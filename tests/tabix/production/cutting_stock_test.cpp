@@ -231,7 +231,14 @@ TEST_F(CuttingStockTest, RowButtonsAddTheFirstRowOfAnEmptyGridAndDeleteTheCurren
         ASSERT_TRUE(driver.clickAt(d.grids[0], d.grids[0].cellRect(1, 2).center()));
         ASSERT_TRUE(driver.click(d, D::kDeleteRow1));
         EXPECT_EQ(shownRows(d, 0), (Rows{{"B1", "5200", "4"}}));
+        // Group 7 has one stock row where group 3 had two with hidden texts:
+        // a row added at its end starts empty, with nothing of group 3's.
+        chooseGroup(d, 1);
+        ASSERT_TRUE(driver.clickAt(d.grids[1], d.grids[1].cellRect(1, 1).center()));
+        ASSERT_TRUE(driver.click(d, D::kAddRow2));
+        EXPECT_EQ(shownRows(d, 1), (Rows{{"6000", "2", "S355"}, {"", "", ""}}));
     }));
+    EXPECT_EQ(plain(data.list2.groupRows(7)), (Rows{{"6000", "2", "S355"}, {"", "", ""}}));
     EXPECT_EQ(plain(data.list3.groupRows(3)), (Rows{{"15000", "", ""}, {"", "", ""}}));
     EXPECT_EQ(plain(data.list1.groupRows(3)), (Rows{{"B1", "5200", "4"}}));
 }
