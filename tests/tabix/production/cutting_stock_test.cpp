@@ -508,6 +508,18 @@ TEST_F(CuttingStockTest, TheReportLoadsTheNewestListsOfEveryGroupAndNamesThemWit
     EXPECT_EQ(plain(data.list3.groupRows(7)), (Rows{{"12000", "20", "48.50"}})) << "no purchase list: kept";
 }
 
+TEST_F(CuttingStockTest, ANewestListThatCannotBeReadIsNamedInTheReportAndItsTableKept) {
+    data.groupIds = AcArray<int>{3};
+    data.groupNames = Kry_StringArray{"IPE 200"};
+    put("Cutting Stock/IPE 200/big.shp", "");
+    std::filesystem::resize_file(lib("Cutting Stock/IPE 200/big.shp"), (64u << 20) + 1);
+    std::vector<std::string> report;
+    ASSERT_TRUE(run([&](D& d) { report = runReport(d); }));
+    ASSERT_EQ(report.size(), 5u);
+    EXPECT_EQ(report[1], text(639) + " \"big.shp\" " + text(634) + " \"IPE 200\".");
+    EXPECT_EQ(plain(data.list2.groupRows(3)), (Rows{{"12000", "8", "S235", "batch 4", "yard"}, {"8000", "1", "S235"}}));
+}
+
 TEST_F(CuttingStockTest, StockOnlyModeOffersTheStockListAloneAndAsksForEachFileWhenTold) {
     data.stockOnly = true;
     std::vector<std::string> answers = {"first", ""};

@@ -143,6 +143,18 @@ TEST_F(DstvPointsTest, PlusWritesAnEmptyGroupAndRefusesNamesInUseOrThatAreNoFile
               (std::set<std::string>{"Studs.dat", "Welds.dat", "\xC3\xA4ra.dat"}));
 }
 
+TEST_F(DstvPointsTest, AGroupThatCannotBeCreatedIsSaid) {
+    put("DSTV Points", "a file where the folder would be\r\n");
+    typeNames({"Studs"});
+    run([&](G& g) {
+        ASSERT_TRUE(driver.click(g, G::kAddGroup));
+        EXPECT_EQ(in<CCheckComboBox>(g, G::kGroupList).count(), 0);
+    });
+    EXPECT_EQ(boxes, (std::vector<std::string>{text(863) + "|" + text(646) + "\n" +
+                                               files::toSystem(lib("DSTV Points")) + "\\Studs.dat"}));
+    EXPECT_EQ(slurp("DSTV Points"), "a file where the folder would be\r\n");
+}
+
 TEST_F(DstvPointsTest, MinusDeletesTheSelectedGroupAndWithoutSelectionTheCommandsDoNothing) {
     write("A", {});
     write("B", {});
