@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -442,6 +443,25 @@ bool fileSize(std::string_view systemPath, uint64_t& bytes) {
     if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     bytes = static_cast<uint64_t>(st.st_size);
     return true;
+}
+
+bool fileStamp(std::string_view systemPath, FileStamp& stamp) {
+    std::string native = toNative(systemPath);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    auto ns = [](const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modified = ns(st.st_mtim);
+    stamp.statusChanged = ns(st.st_ctim);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+int64_t fileClockNow() {
+    struct timespec t;
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {

@@ -103,6 +103,24 @@ bool modificationTime(std::string_view systemPath, int64_t& unixSeconds);
 // The size of a regular file; false (and `bytes` untouched) for anything else.
 bool fileSize(std::string_view systemPath, uint64_t& bytes);
 
+// What tells a regular file's content changed without reading it: its size,
+// its modification and status-change times (nanoseconds since 1970), and the
+// file itself (replacing a file by rename gives a new one).
+struct FileStamp {
+    uint64_t size = 0;
+    int64_t modified = 0;
+    int64_t statusChanged = 0;
+    uint64_t device = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+    // The later of the two times: a write within the file system's time
+    // resolution after this moment may leave the stamp as it is.
+    int64_t latest() const { return modified > statusChanged ? modified : statusChanged; }
+};
+// False (and `stamp` untouched) when the path is not a regular file.
+bool fileStamp(std::string_view systemPath, FileStamp& stamp);
+// The clock file times are taken from, in nanoseconds since 1970.
+int64_t fileClockNow();
+
 // The regular files of `folder` (and of its sub-folders when `recursive`)
 // whose names match `pattern`: "*" any run of bytes, "?" one byte, letters
 // compared without case; "*.*" matches every name. Each result is `folder`

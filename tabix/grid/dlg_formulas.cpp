@@ -148,33 +148,34 @@ bool DlgFormulas::onInitDialog() {
     }
     CurrentGrid = callerGrid;
     // Lookups ran modal loops; the window may be gone since.
-    if (self.isWindow()) grid.setFocus();
+    if (self.isWindow()) {
+        grid.setFocus();
+        // Taking the focus makes a cell active; what the user does from
+        // here on keeps the table from being handed on.
+        if (mode == Lookup && loaded_.present) rememberViewState();
+    }
     return false;
 }
 
 bool DlgFormulas::loadLookupTable(const std::string& tableName) {
-    std::string bytes;
-    if (!files::readFile(tableName, bytes)) return false;
-    std::string key = files::toNative(tableName);
     spread::Sheet& sheet = grid.sheet();
-    if (fromtable::tableCache().take(key, bytes, sheet)) {
-        // The parsed grid was last shown by another window.
-        ui::Rect client = grid.clientRect();
-        sheet.setClientSize(client.width(), client.height());
-    } else if (!fromtable::loadTableBytes(sheet, bytes)) {
-        return false;
-    }
     loaded_ = LoadedTable{};
+    if (!fromtable::tableCache().load(tableName, sheet, loaded_.table)) return false;
+    // The parsed grid may have been shown by another window.
+    ui::Rect client = grid.clientRect();
+    sheet.setClientSize(client.width(), client.height());
     loaded_.present = true;
-    loaded_.key = std::move(key);
-    loaded_.bytes = std::move(bytes);
+    return true;
+}
+
+void DlgFormulas::rememberViewState() {
+    const spread::Sheet& sheet = grid.sheet();
     sheet.activeCell(loaded_.activeCol, loaded_.activeRow);
     loaded_.hasBlock = sheet.selectBlock(loaded_.c1, loaded_.r1, loaded_.c2, loaded_.r2);
     loaded_.topRow = sheet.topRow();
     loaded_.leftCol = sheet.leftCol();
     loaded_.refStyle = sheet.refStyle();
     for (int i = 0; i < spread::option::Count; ++i) loaded_.options[i] = sheet.getBool(i);
-    return true;
 }
 
 void DlgFormulas::runLookup() {
@@ -189,7 +190,7 @@ void DlgFormulas::runLookup() {
 
     spread::Sheet& sheet = grid.sheet();
     int col = 0, row = 0;
-    if (!fromtable::findCell(sheet, callerGrid->sheet(), args, col, row)) return;
+    if (!fromtable::findCell(sheet, callerGrid->sheet(), args, col, row, &loaded_.table.index)) return;
     sheet.recalcCell(col, row);
 
     if (fromtable::isCopyForm(args.size())) {
@@ -244,7 +245,7 @@ void DlgFormulas::returnTable() {
     // The function is bound to this window's grid, which is going away; the
     // next window that takes the table registers its own.
     table.removeCustomFunction(fromtable::kFunctionName);
-    fromtable::tableCache().give(loaded_.key, std::move(loaded_.bytes), std::move(table));
+    fromtable::tableCache().give(std::move(loaded_.table), std::move(table));
 }
 
 // ---- Buttons -------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
 #include "spread/formula.h"
+#include "tabix/grid/fromtable.h"
 #include "tabix/grid/kry_spread.h"
 #include "ui/dialog.h"
 
@@ -70,6 +71,7 @@ protected:
 private:
     void runLookup();
     bool loadLookupTable(const std::string& tableName);
+    void rememberViewState();
     void onStyle(spread::RefStyle style);
     void onSave();
     void onLoad();
@@ -86,8 +88,7 @@ private:
     // its bytes, and the grid's view state right after loading.
     struct LoadedTable {
         bool present = false;
-        std::string key;
-        std::string bytes;
+        fromtable::TableCache::Table table;
         bool changed = false;
         int activeCol = 0, activeRow = 0;
         bool hasBlock = false;

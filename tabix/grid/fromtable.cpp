@@ -94,7 +94,7 @@ int findTitle(const spread::Sheet& table, const std::string& title) {
 }  // namespace
 
 bool findCell(const spread::Sheet& table, const spread::Sheet& caller,
-              std::span<const spread::ValueRecord> args, int& col, int& row) {
+              std::span<const spread::ValueRecord> args, int& col, int& row, KeyIndex* index) {
     const std::size_t n = args.size();
     if ((n == 2 || n == 3) && args[1].type == spread::ValueRecord::CellRef) {
         col = args[1].col;
@@ -110,6 +110,13 @@ bool findCell(const spread::Sheet& table, const spread::Sheet& caller,
     const int keyCol = findTitle(table, keyTitle);
     const int resultCol = findTitle(table, resultTitle);
     if (keyCol == 0 || resultCol == 0) return false;
+    if (index) {
+        const int r = index->findRow(table, keyCol, key);
+        if (r == 0) return false;
+        col = resultCol;
+        row = r;
+        return true;
+    }
     for (int r = 1; r <= table.maxRows(); ++r) {
         if (sameKey(table.data(keyCol, r), key)) {
             col = resultCol;
@@ -148,30 +155,104 @@ void printResult(const spread::ValueRecord& result) {
     }
 }
 
-// ---- Parsed tables shared between lookups ---------------------------------
+// ---- Key columns ----------------------------------------------------------
 
-bool TableCache::take(const std::string& key, std::string_view bytes, spread::Sheet& into) {
-    if (!enabled_) return false;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->key != key) continue;
-        if (!it->sheet || it->bytes != bytes) return false;
-        into = std::move(*it->sheet);
-        it->sheet.reset();
-        entries_.splice(entries_.begin(), entries_, it);
-        return true;
-    }
-    return false;
+namespace {
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = fold(c);
+    return out;
 }
 
-void TableCache::give(const std::string& key, std::string bytes, spread::Sheet&& sheet) {
+}  // namespace
+
+int KeyIndex::findRow(const spread::Sheet& table, int col, std::string_view key) {
+    Column& column = columns_[col];
+    const int rows = table.maxRows();
+    if (!column.built || column.rows != rows) {
+        column = Column{};
+        column.built = true;
+        column.rows = rows;
+        column.indexed = true;
+        for (int r = 1; r <= rows; ++r)
+            if (table.hasFormula(col, r)) {
+                column.indexed = false;
+                break;
+            }
+        if (column.indexed) {
+            column.firstRow.reserve(static_cast<std::size_t>(rows));
+            for (int r = 1; r <= rows; ++r) column.firstRow.emplace(upper(table.data(col, r)), r);
+        }
+    }
+    if (!column.indexed) {
+        for (int r = 1; r <= rows; ++r)
+            if (sameKey(table.data(col, r), key)) return r;
+        return 0;
+    }
+    const auto it = column.firstRow.find(upper(key));
+    return it == column.firstRow.end() ? 0 : it->second;
+}
+
+// ---- Parsed tables shared between lookups ---------------------------------
+
+bool TableCache::load(std::string_view systemPath, spread::Sheet& into, Table& table) {
+    const std::int64_t now = files::fileClockNow();
+    std::string key = files::toNative(systemPath);
+    auto entry = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->table.key == key) {
+            entry = it;
+            break;
+        }
+    files::FileStamp stamp;
+    if (!files::fileStamp(systemPath, stamp)) {
+        if (entry != entries_.end()) entries_.erase(entry);
+        return false;
+    }
+    const bool kept = enabled_ && entry != entries_.end() && entry->sheet && entry->table.stamp == stamp;
+    if (kept && trusted(stamp, entry->table.takenAt)) {
+        table = std::move(entry->table);
+        into = std::move(*entry->sheet);
+        entries_.erase(entry);
+        return true;
+    }
+    std::string bytes;
+    ++fileReads_;
+    if (!files::readFile(systemPath, bytes)) {
+        if (entry != entries_.end()) entries_.erase(entry);
+        return false;
+    }
+    if (kept && entry->table.bytes == bytes) {
+        table = std::move(entry->table);
+        into = std::move(*entry->sheet);
+        entries_.erase(entry);
+    } else {
+        if (!loadTableBytes(into, bytes)) {
+            if (entry != entries_.end()) entries_.erase(entry);
+            return false;
+        }
+        table = Table{};
+        table.key = std::move(key);
+        table.stamp = stamp;
+    }
+    // Read after `now`: a write the stamp cannot tell from this one is one
+    // within the margin of `now`.
+    table.takenAt = now;
+    if (trusted(stamp, now)) table.bytes.clear();
+    else table.bytes = std::move(bytes);
+    return true;
+}
+
+void TableCache::give(Table&& table, spread::Sheet&& sheet) {
     if (!enabled_) return;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->key == key) {
+        if (it->table.key == table.key) {
             entries_.erase(it);
             break;
         }
     }
-    entries_.push_front(Entry{key, std::move(bytes), std::make_unique<spread::Sheet>(std::move(sheet))});
+    entries_.push_front(Entry{std::move(table), std::make_unique<spread::Sheet>(std::move(sheet))});
     while (entries_.size() > kMaxEntries) entries_.pop_back();
 }
 

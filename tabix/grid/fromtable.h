@@ -26,9 +26,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "keldra/kry_array.h"
 #include "keldra/kry_string.h"
+#include "platform/files/files.h"
 #include "spread/formula.h"
 #include "spread/sheet.h"
 
@@ -68,6 +70,29 @@ bool saveTable(const spread::Sheet& sheet, std::string_view systemPath);
 void readTable(const spread::Sheet& sheet, Kry_String& title, Kry_StringArray& columnTitles,
                Kry_Array<Kry_StringArray>& rows);
 
+// ---- Key columns ----------------------------------------------------------
+
+// Which row holds a key, per key column of one parsed table: built for a
+// column on its first search, kept with the table for the next lookups.
+// A column with formulas is searched row by row, as its texts change when
+// its formulas calculate.
+class KeyIndex {
+public:
+    // The first row in 1..rowCount whose cell in column `col` holds `key`
+    // (sameKey); 0 when none.
+    int findRow(const spread::Sheet& table, int col, std::string_view key);
+    void clear() { columns_.clear(); }
+
+private:
+    struct Column {
+        bool built = false;
+        int rows = 0;
+        bool indexed = false;
+        std::unordered_map<std::string, int> firstRow;  // key in upper case
+    };
+    std::unordered_map<int, Column> columns_;
+};
+
 // ---- Lookup steps ---------------------------------------------------------
 
 // Keys and titles match when they have the same length and agree byte by
@@ -89,8 +114,9 @@ std::string argumentText(const spread::ValueRecord& arg, const spread::Sheet& ca
 // The cell of the table that the call names: with 2 or 3 arguments whose
 // second is a cell reference, that reference's column and row; with 4 or 5
 // the (result column, row) of the by-key search. False when there is none.
+// `index`, when given, finds the key's row (it must belong to `table`).
 bool findCell(const spread::Sheet& table, const spread::Sheet& caller,
-              std::span<const spread::ValueRecord> args, int& col, int& row);
+              std::span<const spread::ValueRecord> args, int& col, int& row, KeyIndex* index = nullptr);
 
 // Whether the form copies into a target instead of giving a value (3 or 5
 // arguments).
@@ -107,39 +133,65 @@ void printResult(const spread::ValueRecord& result);
 
 // ---- Parsed tables shared between lookups ---------------------------------
 //
-// Every lookup opens a fresh window that loads its table file. Parsing the
-// same unchanged file again for each call would make a sheet of many calls
-// slow, so a window hands its parsed grid back when it closes untouched, and
-// the next window on a file with exactly the same bytes takes it instead of
-// parsing. Only grids nobody changed come back, so what a window shows is
-// what loading the file shows.
+// Every lookup opens a fresh window that loads its table file. Reading and
+// parsing the same unchanged file again for each call would make a sheet of
+// many calls slow, so a window hands its parsed grid back when it closes
+// untouched, and the next window on the same unchanged file takes it.
+//
+// Whether a file is unchanged is told by its stamp (size, times, the file
+// itself), without reading it. A write that follows within the file
+// system's time resolution may leave the stamp as it was, so a stamp is
+// trusted only when the file was last written at least kStampMargin before
+// the stamp was taken; a younger file is read and compared by its bytes.
+// Only grids nobody changed come back, so what a window shows is what
+// loading the file shows.
 class TableCache {
 public:
     static constexpr std::size_t kMaxEntries = 8;
+    static constexpr std::int64_t kStampMargin = 2'000'000'000;  // nanoseconds
 
-    // Moves the parsed grid of `key` into `into` when one is kept for exactly
-    // these bytes; the entry is then empty until given back.
-    bool take(const std::string& key, std::string_view bytes, spread::Sheet& into);
-    // Keeps a parsed grid of `bytes`; the least recently used entry goes when
-    // the cache is full.
-    void give(const std::string& key, std::string bytes, spread::Sheet&& sheet);
+    // A table as a window took it, to be given back with its grid.
+    struct Table {
+        std::string key;  // the file's native path
+        files::FileStamp stamp;
+        std::int64_t takenAt = 0;  // file clock just before the stamp was taken
+        std::string bytes;         // kept while the stamp cannot be trusted
+        KeyIndex index;
+    };
+
+    // Loads the table file `systemPath` into `into` as the file is now: the
+    // grid kept for it when the file is unchanged, else the file read and
+    // parsed. False, with `into` unchanged and the file's entry dropped,
+    // when it cannot be read or is not a grid file.
+    bool load(std::string_view systemPath, spread::Sheet& into, Table& table);
+    // Keeps a parsed grid untouched since `load`; the least recently used
+    // entry goes when the cache is full.
+    void give(Table&& table, spread::Sheet&& sheet);
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
-    // Off, every lookup parses its file again (for measuring what sharing
-    // saves); switching off empties the cache.
+    // How often a table file's bytes were read.
+    std::size_t fileReads() const { return fileReads_; }
+    // Off, every lookup reads and parses its file again (for measuring what
+    // sharing saves); switching off empties the cache.
     void setEnabled(bool on) {
         enabled_ = on;
         if (!on) clear();
     }
+    // For tests that cannot wait for a file to grow old.
+    void setStampMargin(std::int64_t nanoseconds) { margin_ = nanoseconds; }
 
 private:
     struct Entry {
-        std::string key;
-        std::string bytes;
-        std::unique_ptr<spread::Sheet> sheet;
+        Table table;
+        std::unique_ptr<spread::Sheet> sheet;  // null while a window holds it
     };
+    bool trusted(const files::FileStamp& stamp, std::int64_t takenAt) const {
+        return stamp.latest() <= takenAt - margin_;
+    }
     std::list<Entry> entries_;  // most recently used first
     bool enabled_ = true;
+    std::int64_t margin_ = kStampMargin;
+    std::size_t fileReads_ = 0;
 };
 
 TableCache& tableCache();

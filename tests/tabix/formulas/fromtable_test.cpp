@@ -2,7 +2,11 @@
 // drive, with every window handled through the test driver.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +59,7 @@ protected:
     }
     void TearDown() override {
         fromtable::tableCache().clear();
+        fromtable::tableCache().setStampMargin(fromtable::TableCache::kStampMargin);
         ui::desktop().reset();
         files::setDriveRoot("");
         fs::remove_all(root_);
@@ -442,6 +447,141 @@ TEST_F(FormulasTest, AGridChangedInItsWindowIsNotHandedOn) {
     EXPECT_EQ(evaluate(formula), "300");
     inspect = nullptr;
     EXPECT_EQ(evaluate(formula), "300");
+}
+
+// The table file's bytes with one text replaced by another of the same
+// length, written into the same file (no new file, the size unchanged).
+void rewriteInPlace(const std::string& systemPath, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes;
+    ASSERT_TRUE(files::readFile(systemPath, bytes));
+    const std::size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+    std::ofstream out(files::toNative(systemPath), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good());
+}
+
+void setModified(const std::string& systemPath, std::int64_t nanoseconds) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+    times[1].tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+    ASSERT_EQ(::utimensat(AT_FDCWD, files::toNative(systemPath).c_str(), times, 0), 0);
+}
+
+TEST_F(FormulasTest, AnUnchangedOldFileIsNotReadAgain) {
+    // Files written longer ago than the stamp margin; a margin of 0 stands
+    // for that here.
+    fromtable::tableCache().setStampMargin(0);
+    writeTable("p.sss", profiles());
+    const char* formula = R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "IPE300"))";
+    EXPECT_EQ(evaluate(formula), "300");
+    const std::size_t reads = fromtable::tableCache().fileReads();
+    EXPECT_EQ(evaluate(formula), "300");
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\p.sss", "Name", "Weight", "hea200"))"), "42.3");
+    EXPECT_EQ(fromtable::tableCache().fileReads(), reads);
+
+    // A file just written may change again within the time stamps'
+    // resolution without its stamp showing it: each lookup compares its
+    // bytes.
+    fromtable::tableCache().setStampMargin(fromtable::TableCache::kStampMargin);
+    writeTable("p.sss", profiles());
+    EXPECT_EQ(evaluate(formula), "300");
+    const std::size_t young = fromtable::tableCache().fileReads();
+    EXPECT_EQ(evaluate(formula), "300");
+    EXPECT_EQ(fromtable::tableCache().fileReads(), young + 1);
+}
+
+TEST_F(FormulasTest, AFileChangedOnDiskIsReadAgain) {
+    const char* formula = R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "IPE300"))";
+    struct Case {
+        const char* what;
+        std::int64_t margin;
+        std::function<void()> change;
+        const char* shown;
+    };
+    files::FileStamp before;
+    const Case cases[] = {
+        // Same size and the same file, only the modification time tells.
+        {"rewritten in place, new time", 0,
+         [&] {
+             rewriteInPlace(path("p.sss"), "d=300", "d=310");
+             setModified(path("p.sss"), before.modified + 1000000000);
+         },
+         "310"},
+        // A write within the file system's time resolution may keep the
+        // time: a file younger than the margin is compared by its bytes.
+        {"rewritten in place, time kept", fromtable::TableCache::kStampMargin,
+         [&] {
+             rewriteInPlace(path("p.sss"), "d=300", "d=310");
+             setModified(path("p.sss"), before.modified);
+         },
+         "310"},
+        // The key column edited, the size unchanged: the key index is new.
+        {"key renamed", 0,
+         [&] {
+             TableSpec spec = profiles();
+             spec.cells[4].text = "IPE330";
+             writeTable("p.sss", spec);
+         },
+         ""},
+        {"file deleted", 0, [&] { ASSERT_TRUE(files::removeFile(path("p.sss"))); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fromtable::tableCache().clear();
+        fromtable::tableCache().setStampMargin(c.margin);
+        writeTable("p.sss", profiles());
+        ASSERT_TRUE(files::fileStamp(path("p.sss"), before));
+        EXPECT_EQ(evaluate(formula), "300");
+        EXPECT_EQ(evaluate(formula), "300");
+        c.change();
+        EXPECT_EQ(evaluate(formula), c.shown);
+    }
+    // The renamed key is found under its new name.
+    fromtable::tableCache().clear();
+    fromtable::tableCache().setStampMargin(0);
+    writeTable("p.sss", profiles());
+    EXPECT_EQ(evaluate(formula), "300");
+    TableSpec spec = profiles();
+    spec.cells[4].text = "IPE330";
+    writeTable("p.sss", spec);
+    EXPECT_EQ(evaluate(R"(=FROMTABLE("c:\tables\p.sss", "Name", "Height", "ipe330"))"), "300");
+    EXPECT_EQ(evaluate(formula), "");
+}
+
+TEST(KeyIndexTest, FindsTheFirstRowOfAKeyAsTheRowByRowSearchDoes) {
+    spread::Sheet table;
+    table.setMaxCols(3);
+    table.setMaxRows(6);
+    const char* keys[] = {"HEA200", "ipe300", "hea200", "", "IPE3000", "x"};
+    for (int r = 1; r <= 6; ++r) {
+        table.setData(1, r, keys[r - 1]);
+        table.setData(2, r, std::to_string(r));
+    }
+    table.setFormula(3, 1, "=\"K\"&\"1\"");
+    table.setData(3, 2, "K1");
+    table.recalc();
+    fromtable::KeyIndex index;
+    struct Case { int col; const char* key; int row; };
+    const Case cases[] = {
+        {1, "hea200", 1}, {1, "HEA200", 1}, {1, "IPE300", 2}, {1, "IPE30", 0}, {1, "IPE3000", 5},
+        {1, "", 4}, {1, "y", 0}, {2, "3", 3}, {2, "7", 0},
+        // A column with formulas is searched row by row: its first row
+        // shows "K1" once calculated.
+        {3, "k1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in column " + std::to_string(c.col));
+        EXPECT_EQ(index.findRow(table, c.col, c.key), c.row);
+    }
+    // Rows beyond the row count are not searched.
+    table.setMaxRows(4);
+    EXPECT_EQ(index.findRow(table, 1, "IPE3000"), 0);
+    EXPECT_EQ(index.findRow(table, 1, "ipe300"), 2);
 }
 
 // ---- Window buttons --------------------------------------------------------
