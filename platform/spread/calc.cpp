@@ -69,6 +69,7 @@ void Sheet::installFormula(int ci, int ri, Program program, std::string source, 
     s.result = broken ? Value::makeError(ErrorCode::Name) : Value{};
     cell.formula = id + 1;
     cell.data = valueToText(s.result);
+    cell.dataChanged();
     // Keeping the index current costs a hash insert per reference; while
     // nothing recalculates automatically it is cheaper to rebuild it once
     // when it is next needed.
@@ -81,7 +82,10 @@ int Sheet::formulaCount() const {
 }
 
 void Sheet::writeResult(FormulaSlot& slot) {
-    if (Cell* cell = const_cast<Cell*>(findCell(slot.col, slot.row))) cell->data = valueToText(slot.result);
+    if (Cell* cell = const_cast<Cell*>(findCell(slot.col, slot.row))) {
+        cell->data = valueToText(slot.result);
+        cell->dataChanged();
+    }
 }
 
 void Sheet::adjustFormulas(bool rows, int at, int count, bool insert) {
@@ -642,8 +646,13 @@ private:
             int cEnd = std::min<int>(o.c2, static_cast<int>(row->cells.size()) - 1);
             for (int c = o.c1; c <= cEnd; ++c) {
                 const Sheet::Cell& cellRef = row->cells[c];
-                if (cellRef.formula) f(sheet_.slots_[cellRef.formula - 1].result);
-                else if (!cellRef.data.empty()) f(sheet_.dataValue(cellRef));
+                if (cellRef.formula) {
+                    f(sheet_.slots_[cellRef.formula - 1].result);
+                } else if (!cellRef.data.empty()) {
+                    // Most cells of a block are plain numbers: no value is built for them.
+                    if (sheet_.plainNumber(cellRef, number_.number)) f(number_);
+                    else f(sheet_.dataValue(cellRef));
+                }
             }
         }
     }
@@ -968,6 +977,7 @@ private:
 
     Sheet& sheet_;
     std::vector<Operand> stack_;
+    mutable Value number_ = Value::makeNumber(0);
 };
 
 void Sheet::evaluateSlots(const std::vector<std::uint32_t>& order, const std::vector<std::uint8_t>& cyclic) {
@@ -1000,8 +1010,8 @@ Value Sheet::dataValue(const Cell& cell) const {
         default: break;
     }
     if (d.empty()) return Value{};
-    double v = 0;
-    if (parseNumber(d, v)) return Value::makeNumber(v);
+    if (cell.numberState == 0) cell.numberState = parseNumber(d, cell.number) ? 1 : 2;
+    if (cell.numberState == 1) return Value::makeNumber(cell.number);
     if (d.size() == 4 && compareText(d, "TRUE") == 0) return Value::makeBool(true);
     if (d.size() == 5 && compareText(d, "FALSE") == 0) return Value::makeBool(false);
     return Value::makeText(d);

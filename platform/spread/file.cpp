@@ -427,7 +427,10 @@ private:
             std::string_view v = item.substr(2);
             long long id = 0;
             switch (k) {
-                case 'd': if (!unescape(v, cell.data)) return false; break;
+                case 'd':
+                    if (!unescape(v, cell.data)) return false;
+                    cell.dataChanged();
+                    break;
                 case 't': {
                     std::string tagText;
                     if (!unescape(v, tagText)) return false;
@@ -463,6 +466,7 @@ private:
                 else slot.result = Value::makeText(shown);
             }
             cell.data = valueToText(slot.result);
+            cell.dataChanged();
         }
         return true;
     }

@@ -210,6 +210,7 @@ bool Sheet::setData(int col, int row, std::string_view text) {
     bool wasOn = false, box = checkObserver_ && types_[cell.type].kind == CellKind::CheckBox;
     if (box) wasOn = cell.data == "1";
     cell.data.assign(text);
+    cell.dataChanged();
     if (box && wasOn != (text == "1")) {
         // The observer may write into the sheet; `cell` is not used after it.
         if (slots_.size() != freeSlots_.size()) afterChange(ci, ri);
@@ -298,6 +299,7 @@ bool Sheet::setFormula(int col, int row, std::string_view text) {
     while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
     if (trimmed.empty()) {
         cell.data.clear();
+        cell.dataChanged();
         afterChange(ci, ri);
         return true;
     }
@@ -371,6 +373,7 @@ bool Sheet::clearRange(int c1, int r1, int c2, int r2) {
             if (checkObserver_ && cell.data == "1" && types_[cell.type].kind == CellKind::CheckBox)
                 switchedOff.emplace_back(ci, ri);
             cell.data.clear();
+            cell.dataChanged();
             cell.tag.clear();
         }
     }

@@ -427,10 +427,14 @@ private:
         void clear() { text.reset(); }
         void assign(std::string_view v) { if (v.empty()) text.reset(); else text = std::make_unique<std::string>(v); }
     };
-    // 64 bytes: the size of a cache line. (Aligning cells to lines measured
-    // slower: the aligned allocations spread the rows further apart.)
+    // 72 bytes: a cache line and the number its data reads as. (Aligning
+    // cells to lines measured slower: the aligned allocations spread the
+    // rows further apart.)
     struct Cell {
         std::string data;
+        // `data` read as a number, kept from the first read until the data
+        // changes (every write of `data` calls dataChanged).
+        mutable double number = 0;
         SideText tag;
         std::uint32_t formula = 0;  // slot + 1, 0 = none
         std::uint32_t type = 0;     // index into types_
@@ -439,8 +443,10 @@ private:
         std::uint32_t border = 0;   // index into borders_, 0 = none
         bool locked = false;
         bool loaded = false;        // read from a line of the file being loaded
+        mutable std::uint8_t numberState = 0;  // 0 not read yet, 1 `number` holds it, 2 not a number
+        void dataChanged() { numberState = 0; }
     };
-    static_assert(sizeof(Cell) <= 64, "a cell fills one cache line at most");
+    static_assert(sizeof(Cell) <= 72, "a cell fills one cache line and a number at most");
     struct Row {
         std::vector<Cell> cells;
         int height = -1;  // pixels, -1 default
@@ -498,6 +504,16 @@ private:
     void adjustFormulas(bool rows, int at, int count, bool insert);
     void writeResult(FormulaSlot& slot);
     Value dataValue(const Cell& cell) const;
+    // Whether the data of a cell that is no check box or combo box reads as
+    // a number, and which; the number is kept in the cell.
+    bool plainNumber(const Cell& cell, double& out) const {
+        const CellKind kind = types_[cell.type].kind;
+        if (kind == CellKind::CheckBox || kind == CellKind::ComboBox || cell.data.empty()) return false;
+        if (cell.numberState == 0) cell.numberState = parseNumber(cell.data, cell.number) ? 1 : 2;
+        if (cell.numberState != 1) return false;
+        out = cell.number;
+        return true;
+    }
     bool evaluateOrder(const std::vector<std::uint32_t>& roots, bool all, std::vector<std::uint32_t>& order,
                        std::vector<std::uint8_t>& cyclic);
     void evaluateSlots(const std::vector<std::uint32_t>& order, const std::vector<std::uint8_t>& cyclic);

@@ -1,6 +1,7 @@
 // The formula language, reference styles, custom functions and recalculation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iomanip>
 #include <string>
 #include <vector>
@@ -451,6 +452,63 @@ TEST(SpreadRecalc, StructureEditsMoveReferences) {
     s.setFormula(3, 1, "=A1+$A$1");
     ASSERT_TRUE(s.copyRange(3, 1, 3, 1, 4, 3));
     EXPECT_EQ(s.formula(4, 3), "=B3+$A$1");
+}
+
+TEST(SpreadRecalc, TheNumberOfACellFollowsEveryWriteOfItsData) {
+    // A1 is read as a number once, then written in each way a cell can be;
+    // B1 and B2 must read what A1 holds afterwards, not the number kept
+    // from before.
+    struct Case {
+        const char* what;
+        std::function<void(Sheet&)> write;
+        const char* sum;
+    };
+    const Case cases[] = {
+        {"data", [](Sheet& s) { s.setData(1, 1, "5"); }, "5"},
+        {"value", [](Sheet& s) { s.setValue(1, 1, "7"); }, "7"},
+        {"a text", [](Sheet& s) { s.setData(1, 1, "x"); }, "0"},
+        {"cleared", [](Sheet& s) { s.clearRange(1, 1, 1, 1); }, "0"},
+        {"formula set and removed",
+         [](Sheet& s) {
+             s.setFormula(1, 1, "=3");
+             s.recalc();
+             s.setFormula(1, 1, "");
+         },
+         "0"},
+        {"formula result", [](Sheet& s) { s.setFormula(1, 1, "=C1+1"); }, "12"},
+        {"pasted", [](Sheet& s) { s.pasteText(1, 1, "9"); }, "9"},
+        {"copied over", [](Sheet& s) { s.copyRange(3, 1, 3, 1, 1, 1); }, "11"},
+        {"swapped", [](Sheet& s) { s.swapRange(1, 1, 1, 1, 3, 1); }, "11"},
+        {"typed",
+         [](Sheet& s) {
+             s.setActiveCell(1, 1);
+             s.setEditMode(true);
+             s.setEditText("13");
+             s.setEditMode(false);
+         },
+         "13"},
+        {"made a check box", [](Sheet& s) { s.setCellType(1, 1, CellType::checkBox(0, "", 0, 0, 0)); }, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sheet s;
+        s.setMaxCols(4);
+        s.setMaxRows(4);
+        s.setBool(option::AutoCalc, false);
+        s.setData(1, 1, "2");
+        s.setData(3, 1, "11");
+        s.setFormula(2, 1, "=SUM(A1:A2)");
+        s.setFormula(2, 2, "=A1*1");
+        s.recalc();
+        ASSERT_EQ(s.value(2, 1), "2");
+        c.write(s);
+        s.recalc();
+        EXPECT_EQ(s.value(2, 1), c.sum);
+        Sheet loaded;
+        ASSERT_TRUE(loaded.loadFromText(s.saveToText()));
+        loaded.recalc();
+        EXPECT_EQ(loaded.value(2, 1), c.sum) << "as a full recalculation of the same grid gives";
+    }
 }
 
 }  // namespace
