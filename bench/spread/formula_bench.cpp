@@ -4,15 +4,25 @@
 //  - 10 000 cells   B{r} = SUM(A{r}:A{r+99})
 // Reported for each: setting the formulas up (parse, insert, register),
 // full recalculation, and for ours a one-cell change that recalculates
-// only its dependents (the first change also builds the index of who reads
-// what; the next one shows the steady cost). Without ixion only our figures are reported.
+// only its dependents, with a read of one of them (the first change also
+// builds the index of who reads what, so the set-up ratio counts it in;
+// the next one shows the steady cost). Without ixion only our figures are
+// reported.
+//
+// Further: one change in sheets of 1 000 to 100 000 SUM formulas; a chain
+// entered bottom-up with automatic recalculation, against the same chain
+// entered top-down; and the heap taken by the formula cells of both
+// engines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "spread/sheet.h"
+#include "reader_memory.h"
 
 #ifdef SPREAD_BENCH_IXION
 #include <ixion/address.hpp>
@@ -78,10 +88,14 @@ Times runOurs(const Workload& w) {
     auto t2 = Clock::now();
     s.setBool(spread::option::AutoCalc, true);  // nothing is stale: no work
     auto t3 = Clock::now();
+    double read = 0;
     s.setData(1, 50, "1000");
+    s.getFloat(w.formulaCol, 50, read);
     auto t4 = Clock::now();
     s.setData(1, 60, "2000");  // the index of who reads what now exists
+    s.getFloat(w.formulaCol, 60, read);
     auto t5 = Clock::now();
+    benchmark::DoNotOptimize(read);
     t.nextChange = seconds(t4, t5);
     t.setup = seconds(t0, t1);
     t.recalc = seconds(t1, t2);
@@ -141,7 +155,8 @@ void report(benchmark::State& state, const Workload& w) {
 #ifdef SPREAD_BENCH_IXION
     state.counters["ixion_setup_ms"] = peer.setup * 1e3;
     state.counters["ixion_recalc_ms"] = peer.recalc * 1e3;
-    state.counters["setup_ratio"] = ours.setup / peer.setup;
+    // Our set-up leaves the index of who reads what to the first change.
+    state.counters["setup_ratio"] = (ours.setup + ours.change) / peer.setup;
     state.counters["recalc_ratio"] = ours.recalc / peer.recalc;
     // Both engines must agree before their speeds mean anything.
     double oursBefore = w.formulaCol == 3 ? 50 * 2 + 50 % 7 : 0;
@@ -154,6 +169,131 @@ void BM_Arith100k(benchmark::State& state) { report(state, kArith); }
 void BM_Sum10k(benchmark::State& state) { report(state, kSums); }
 BENCHMARK(BM_Arith100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sum10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One change in a sheet of state.range(0) formulas SUM(A{r}:A{r+99}), with
+// a read of one formula that reads the changed cell: the median of 41
+// changes spread over the sheet, once the index exists. Against the full
+// recalculation of the same sheet in the same run.
+void BM_OneChangeInSums(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double change = 0, full = 0;
+    for (auto _ : state) {
+        spread::Sheet s;
+        s.setMaxCols(4);
+        s.setMaxRows(n + 99);
+        s.setBool(spread::option::AutoCalc, false);
+        for (int r = 1; r <= n + 99; ++r) s.setData(1, r, std::to_string(r));
+        for (int r = 1; r <= n; ++r) s.setFormula(2, r, "=" + sums(r));
+        auto t0 = Clock::now();
+        s.recalc();
+        full = seconds(t0, Clock::now());
+        s.setBool(spread::option::AutoCalc, true);
+        double v = 0;
+        s.setData(1, 1, "0");
+        s.getFloat(2, 1, v);
+        std::vector<double> took;
+        for (int i = 0; i < 41; ++i) {
+            const int row = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % n);
+            auto t1 = Clock::now();
+            s.setData(1, row, std::to_string(i));
+            s.getFloat(2, row, v);
+            took.push_back(seconds(t1, Clock::now()));
+        }
+        std::sort(took.begin(), took.end());
+        change = took[took.size() / 2];
+        benchmark::DoNotOptimize(v);
+        state.SetIterationTime(change);
+    }
+    state.counters["change_ms"] = change * 1e3;
+    state.counters["full_recalc_ms"] = full * 1e3;
+    state.counters["change_vs_full"] = change / full;
+}
+BENCHMARK(BM_OneChangeInSums)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A chain A{r} = A{r-1}+1 over state.range(0) rows entered with automatic
+// recalculation, from the bottom up (every formula is read by the one
+// entered before it) and from the top down in the same run; then the last
+// cell is read.
+double enterChain(int n, bool bottomUp) {
+    spread::Sheet s;
+    s.setMaxCols(1);
+    s.setMaxRows(n);
+    s.setData(1, 1, "1");
+    auto t0 = Clock::now();
+    for (int i = 2; i <= n; ++i) {
+        const int r = bottomUp ? n + 2 - i : i;
+        s.setFormula(1, r, "=A" + std::to_string(r - 1) + "+1");
+    }
+    double v = 0;
+    s.getFloat(1, n, v);
+    const double t = seconds(t0, Clock::now());
+    if (v != n) std::abort();
+    return t;
+}
+
+void BM_ChainEnteredBottomUp(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    double up = 0, down = 0;
+    for (auto _ : state) {
+        up = enterChain(n, true);
+        down = enterChain(n, false);
+        state.SetIterationTime(up);
+    }
+    state.counters["bottom_up_ms"] = up * 1e3;
+    state.counters["top_down_ms"] = down * 1e3;
+    state.counters["bottom_up_vs_top_down"] = up / down;
+}
+BENCHMARK(BM_ChainEnteredBottomUp)->Arg(200)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heap that state.range(0) formula cells C{r} = A{r}*2+B{r} take with
+// their data cells, set up and calculated, in both engines.
+void BM_FormulaMemory(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    long long ours = 0, peer = 0;
+    for (auto _ : state) {
+        ours = reader_memory::peakOf([&] {
+            spread::Sheet s;
+            s.setMaxCols(4);
+            s.setMaxRows(n);
+            s.setBool(spread::option::AutoCalc, false);
+            for (int r = 1; r <= n; ++r) {
+                s.setData(1, r, std::to_string(r));
+                s.setData(2, r, std::to_string(r % 7));
+                s.setFormula(3, r, "=" + arith(r));
+            }
+            s.recalc();
+            s.setBool(spread::option::AutoCalc, true);
+            s.setData(1, 1, "5");  // the index of who reads what
+        });
+#ifdef SPREAD_BENCH_IXION
+        peer = reader_memory::peakOf([&] {
+            ixion::model_context cxt{{n + 10, 10}};
+            cxt.append_sheet("s");
+            auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
+            ixion::abs_range_set_t dirty;
+            for (int r = 1; r <= n; ++r) {
+                cxt.set_numeric_cell(ixion::abs_address_t(0, r - 1, 0), r);
+                cxt.set_numeric_cell(ixion::abs_address_t(0, r - 1, 1), r % 7);
+                ixion::abs_address_t pos(0, r - 1, 2);
+                auto tokens = ixion::parse_formula_string(cxt, pos, *resolver, arith(r));
+                auto* cell = cxt.set_formula_cell(pos, std::move(tokens));
+                ixion::register_formula_cell(cxt, pos, cell);
+                dirty.insert(ixion::abs_range_t(pos));
+            }
+            auto sorted = ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
+            ixion::calculate_sorted_cells(cxt, sorted, 0);
+        });
+#endif
+    }
+    state.counters["ours_MB"] = ours / 1e6;
+    state.counters["ours_bytes_per_formula"] = static_cast<double>(ours) / n;
+#ifdef SPREAD_BENCH_IXION
+    state.counters["ixion_MB"] = peer / 1e6;
+    state.counters["ixion_bytes_per_formula"] = static_cast<double>(peer) / n;
+    state.counters["ours_vs_ixion"] = static_cast<double>(ours) / static_cast<double>(peer);
+#endif
+}
+BENCHMARK(BM_FormulaMemory)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -42,6 +42,7 @@ std::uint32_t Sheet::newSlot() {
 void Sheet::freeSlot(std::uint32_t slot) {
     FormulaSlot& s = slots_[slot];
     s.alive = false;
+    s.pending = false;
     ++s.generation;  // entries of the dependents index that name it go stale
     s.program = Program{};
     s.source.clear();
@@ -203,8 +204,17 @@ void Sheet::addDependents(std::uint32_t id) {
         if (t.op == Op::Ref) {
             cellDependents_[cellKey(t.c1, t.r1)].push_back(Dependent{id, s.generation});
         } else if (t.op == Op::Range) {
-            rangeDependents_.push_back(RangeDependent{std::min(t.c1, t.c2), std::min(t.r1, t.r2), std::max(t.c1, t.c2),
-                                                      std::max(t.r1, t.r2), id, s.generation});
+            const RangeDependent d{std::min(t.c1, t.c2), std::min(t.r1, t.r2), std::max(t.c1, t.c2),
+                                   std::max(t.r1, t.r2), id, s.generation};
+            const auto at = static_cast<std::uint32_t>(rangeDependents_.size());
+            rangeDependents_.push_back(d);
+            const int first = std::max(d.r1, 0) / kRangeBlockRows, last = std::max(d.r2, 0) / kRangeBlockRows;
+            if (last - first >= kMaxRangeBlocks) {
+                wideRanges_.push_back(at);
+                continue;
+            }
+            if (static_cast<std::size_t>(last) >= rangeBlocks_.size()) rangeBlocks_.resize(static_cast<std::size_t>(last) + 1);
+            for (int b = first; b <= last; ++b) rangeBlocks_[static_cast<std::size_t>(b)].push_back(at);
         }
     }
 }
@@ -212,6 +222,8 @@ void Sheet::addDependents(std::uint32_t id) {
 void Sheet::rebuildDependents() {
     cellDependents_.clear();
     rangeDependents_.clear();
+    rangeBlocks_.clear();
+    wideRanges_.clear();
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].alive) addDependents(i);
     dependentsValid_ = true;
@@ -325,43 +337,88 @@ bool Sheet::evaluateOrder(const std::vector<std::uint32_t>& roots, bool all, std
 void Sheet::afterChange(int ci, int ri) {
     if (!options_[option::AutoCalc] || recalculating_ || slots_.size() == freeSlots_.size()) return;
     if (!dependentsValid_) rebuildDependents();
-    // Collect what depends on the changed cell, breadth first.
+    // Collect what depends on the changed cell, breadth first. A formula
+    // that waits already has everything that reads it waiting too, so the
+    // walk ends there.
     std::uint32_t member = ++walkMark_;
     std::vector<std::uint32_t> affected;
-    auto add = [&](std::uint32_t id) {
-        if (slots_[id].alive && slots_[id].low != member) { slots_[id].low = member; affected.push_back(id); }
-    };
-    if (const Cell* c = findCell(ci, ri); c && c->formula) add(c->formula - 1);
     std::vector<std::pair<int, int>> changed{{ci, ri}};
+    auto add = [&](std::uint32_t id) {
+        FormulaSlot& s = slots_[id];
+        if (!s.alive || s.low == member || s.pending) return;
+        s.low = member;
+        affected.push_back(id);
+        changed.emplace_back(s.col, s.row);
+    };
+    if (const Cell* c = findCell(ci, ri); c && c->formula) {
+        FormulaSlot& s = slots_[c->formula - 1];
+        if (s.alive && !s.pending) {
+            s.low = member;
+            affected.push_back(c->formula - 1);
+        }
+    }
     std::size_t stale = 0;
+    auto reach = [&](const RangeDependent& d, int col, int row) {
+        if (col < d.c1 || col > d.c2 || row < d.r1 || row > d.r2) return;
+        if (slots_[d.slot].generation != d.generation) { ++stale; return; }
+        add(d.slot);
+    };
     for (std::size_t i = 0; i < changed.size(); ++i) {
         auto [col, row] = changed[i];
         if (auto it = cellDependents_.find(cellKey(col, row)); it != cellDependents_.end()) {
             for (const Dependent& d : it->second) {
                 if (slots_[d.slot].generation != d.generation) { ++stale; continue; }
-                std::size_t before = affected.size();
                 add(d.slot);
-                if (affected.size() > before) changed.emplace_back(slots_[d.slot].col, slots_[d.slot].row);
             }
         }
-        for (const RangeDependent& d : rangeDependents_) {
-            if (col < d.c1 || col > d.c2 || row < d.r1 || row > d.r2) continue;
-            if (slots_[d.slot].generation != d.generation) { ++stale; continue; }
-            std::size_t before = affected.size();
-            add(d.slot);
-            if (affected.size() > before) changed.emplace_back(slots_[d.slot].col, slots_[d.slot].row);
-        }
+        const std::size_t block = static_cast<std::size_t>(std::max(row, 0) / kRangeBlockRows);
+        if (block < rangeBlocks_.size())
+            for (std::uint32_t at : rangeBlocks_[block]) reach(rangeDependents_[at], col, row);
+        for (std::uint32_t at : wideRanges_) reach(rangeDependents_[at], col, row);
     }
     if (stale > 64 && stale > affected.size()) dependentsValid_ = false;
     if (affected.empty()) return;
+    if (pending_.empty() && affected.size() <= kImmediateRecalc) {
+        std::vector<std::uint32_t> order;
+        std::vector<std::uint8_t> cyclic;
+        evaluateOrder(affected, false, order, cyclic);
+        evaluateSlots(order, cyclic);
+        return;
+    }
+    for (std::uint32_t id : affected) {
+        slots_[id].pending = true;
+        pending_.push_back(id);
+    }
+}
+
+void Sheet::calculatePending() {
+    if (recalculating_) return;
+    std::uint32_t member = ++walkMark_;
+    std::vector<std::uint32_t> roots;
+    roots.reserve(pending_.size());
+    for (std::uint32_t id : pending_) {
+        FormulaSlot& s = slots_[id];
+        if (!s.alive || !s.pending) continue;
+        s.pending = false;
+        s.low = member;
+        roots.push_back(id);
+    }
+    pending_.clear();
+    if (roots.empty()) return;
     std::vector<std::uint32_t> order;
     std::vector<std::uint8_t> cyclic;
-    evaluateOrder(affected, false, order, cyclic);
+    evaluateOrder(roots, false, order, cyclic);
     evaluateSlots(order, cyclic);
+}
+
+void Sheet::clearPending() {
+    for (std::uint32_t id : pending_) slots_[id].pending = false;
+    pending_.clear();
 }
 
 bool Sheet::recalc() {
     if (recalculating_) return false;
+    clearPending();
     std::vector<std::uint32_t> roots;
     roots.reserve(slots_.size());
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
@@ -1018,6 +1075,7 @@ Value Sheet::dataValue(const Cell& cell) const {
 }
 
 Value Sheet::cellValue(int col, int row) const {
+    flushPending();
     const Cell* c = findCell(colIndex(col), rowIndex(row));
     if (!c) return Value{};
     if (c->formula) return slots_[c->formula - 1].result;

@@ -125,6 +125,7 @@ bool toDouble(std::string_view s, double& out) {
 // ---- Writing ----------------------------------------------------------------------------
 
 std::string Sheet::saveToText() const {
+    flushPending();
     std::string out;
     out += std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     out += "size " + std::to_string(maxCols_) + " " + std::to_string(maxRows_) + "\n";

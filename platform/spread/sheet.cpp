@@ -141,6 +141,9 @@ void Sheet::clearAll() {
     freeSlots_.clear();
     cellDependents_.clear();
     rangeDependents_.clear();
+    rangeBlocks_.clear();
+    wideRanges_.clear();
+    pending_.clear();
     dependentsValid_ = true;
     std::fill(std::begin(options_), std::end(options_), false);
     for (int o : {option::ColHeaders, option::RowHeaders, option::AutoCalc, option::Redraw, option::HScrollBar,
@@ -224,6 +227,7 @@ bool Sheet::setData(int col, int row, std::string_view text) {
 }
 
 const std::string& Sheet::data(int col, int row) const {
+    flushPending();
     const Cell* c = findCell(colIndex(col), rowIndex(row));
     return c ? c->data : kEmpty;
 }
@@ -258,6 +262,7 @@ bool Sheet::setValue(int col, int row, std::string_view text) {
 }
 
 std::string Sheet::value(int col, int row) const {
+    flushPending();
     int ci = colIndex(col), ri = rowIndex(row);
     const Cell* c = findCell(ci, ri);
     if (!c) {
@@ -436,6 +441,7 @@ std::string readClipField(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 std::string Sheet::clipText(int c1, int r1, int c2, int r2) const {
+    flushPending();
     int a = colIndex(c1), b = rowIndex(r1), c = colIndex(c2), d = rowIndex(r2);
     if (a < 0 || b < 0 || c < 0 || d < 0) return {};
     if (a > c) std::swap(a, c);

@@ -463,6 +463,7 @@ private:
         std::uint32_t index = 0, low = 0;
         std::uint32_t mark = 0;
         bool onStack = false;
+        bool pending = false;  // listed in pending_
     };
     struct BorderStyle { int type = 0, style = 0; std::uint32_t color = 0; bool operator==(const BorderStyle&) const = default; };
     struct CustomEntry {
@@ -543,6 +544,25 @@ private:
     struct RangeDependent { int c1, r1, c2, r2; std::uint32_t slot, generation; };
     std::unordered_map<std::uint64_t, std::vector<Dependent>> cellDependents_;
     std::vector<RangeDependent> rangeDependents_;
+    // Blocks by the rows they cover, so that a change finds its readers
+    // without a scan of every block: one list per kRangeBlockRows rows,
+    // holding indices into rangeDependents_; blocks over more than
+    // kMaxRangeBlocks such groups are listed in wideRanges_ instead.
+    static constexpr int kRangeBlockRows = 64;
+    static constexpr int kMaxRangeBlocks = 16;
+    std::vector<std::vector<std::uint32_t>> rangeBlocks_;
+    std::vector<std::uint32_t> wideRanges_;
+    // Formulas a change made stale and that wait for the next read: a
+    // change whose dependents are many, or one that comes while others
+    // wait, is not calculated at once, so that entering many formulas that
+    // read each other costs one calculation (see afterChange).
+    static constexpr std::size_t kImmediateRecalc = 64;
+    std::vector<std::uint32_t> pending_;
+    void flushPending() const {
+        if (!pending_.empty()) const_cast<Sheet*>(this)->calculatePending();
+    }
+    void calculatePending();
+    void clearPending();
     bool dependentsValid_ = true;
     std::uint32_t walkMark_ = 0;
     bool recalculating_ = false;

@@ -1,6 +1,7 @@
 // The formula language, reference styles, custom functions and recalculation.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iomanip>
 #include <string>
@@ -509,6 +510,57 @@ TEST(SpreadRecalc, TheNumberOfACellFollowsEveryWriteOfItsData) {
         loaded.recalc();
         EXPECT_EQ(loaded.value(2, 1), c.sum) << "as a full recalculation of the same grid gives";
     }
+}
+
+TEST(SpreadRecalc, FormulasEnteredBeforeWhatTheyReadAgreeWithAFullRecalculation) {
+    // A chain entered from the bottom up, with automatic recalculation: each
+    // new formula is read by all entered before it. Reads in between, and
+    // a change at the top, must show what a full recalculation shows.
+    const int n = 300;
+    Sheet s;
+    s.setMaxCols(2);
+    s.setMaxRows(n);
+    s.setData(1, 1, "1");
+    auto check = [&](int step) {
+        Sheet full;
+        ASSERT_TRUE(full.loadFromText(s.saveToText()));
+        full.recalc();
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= 2; ++c)
+                ASSERT_EQ(s.value(c, r), full.value(c, r)) << "step " << step << " cell " << c << "," << r;
+    };
+    for (int r = n; r >= 2; --r) {
+        s.setFormula(1, r, "=A" + std::to_string(r - 1) + "+1");
+        // A block that reads the whole chain, and a formula that reads it.
+        if (r == n / 2) s.setFormula(2, 1, "=SUM(A1:A" + std::to_string(n) + ")");
+        if (r == n / 3) s.setFormula(2, 2, "=B1*2");
+        if (r % 37 == 0) check(r);
+    }
+    EXPECT_EQ(s.value(1, n), std::to_string(n));
+    EXPECT_EQ(s.value(2, 1), std::to_string(n * (n + 1) / 2));
+    s.setData(1, 1, "11");
+    EXPECT_EQ(s.value(1, n), std::to_string(n + 10));
+    check(0);
+    // A formula entered while others wait is calculated with them.
+    s.setFormula(1, 2, "=A1+2");
+    s.setFormula(2, 3, "=A" + std::to_string(n) + "-1");
+    EXPECT_EQ(s.value(2, 3), std::to_string(n + 10));
+    check(1);
+}
+
+TEST(SpreadRecalc, EnteringALongChainBottomUpTakesOneCalculation) {
+    // Entered one by one from the bottom, each formula of the chain would
+    // recalculate all below it: 20 000 entries then take minutes. The
+    // bound is generous for debug and sanitizer builds; bench/ measures.
+    const int n = 20000;
+    Sheet s;
+    s.setMaxCols(1);
+    s.setMaxRows(n);
+    s.setData(1, 1, "1");
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int r = n; r >= 2; --r) s.setFormula(1, r, "=A" + std::to_string(r - 1) + "+1");
+    EXPECT_EQ(s.value(1, n), std::to_string(n));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 30.0);
 }
 
 }  // namespace
