@@ -2,7 +2,8 @@
 // file's bytes, and filling a grid with it at two sizes, measured in the
 // same run. The ratios to look at: ReadTable / RawRead (RowReader shows how
 // much of it is the core library's row reader), and the time per cell of
-// FillGrid at 25 000 and 50 000 rows (linear when they agree).
+// FillGrid (filling the same grid again) and FillNewWindow (each fill in a
+// new window) at 500, 5 000 and 50 000 rows (linear when they agree).
 #include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
 #include "platform/files/files.h"
@@ -114,7 +115,36 @@ void BM_FillGrid(benchmark::State& state) {
     dialog.destroy();
     ui::desktop().reset();
 }
-BENCHMARK(BM_FillGrid)->Arg(kRows / 2)->Arg(kRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillGrid)->Arg(kRows / 100)->Arg(kRows / 10)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// Each fill in a window of its own, as a table opened again shows it: the
+// grid windows share what they measured.
+void BM_FillNewWindow(benchmark::State& state) {
+    fixture();
+    Kry_ProfValuesTable table;
+    if (!table.readFromFile("Big.pr")) std::abort();
+    table.rows.setLogicalLength(int(state.range(0)));
+    ui::DialogTemplate dialogTemplate;
+    dialogTemplate.rect = {0, 0, 400, 300};
+    dialogTemplate.style = ui::style::caption;
+    dialogTemplate.controls.push_back(ui::ControlTemplate{1196, "Static", "", {5, 5, 390, 290}, ui::style::visible, 0});
+    for (auto _ : state) {
+        ui::Dialog dialog;
+        if (!dialog.createModeless(dialogTemplate)) std::abort();
+        Kry_Spread grid;
+        if (!grid.createFromPlaceholder(&dialog, 1196, true)) std::abort();
+        benchmark::DoNotOptimize(table.setToTabix(grid));
+        state.PauseTiming();
+        grid.destroy();
+        dialog.destroy();
+        ui::desktop().reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_cell"] = benchmark::Counter(double(table.rows.length()) * table.columns.length(),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillNewWindow)->Arg(kRows / 100)->Arg(kRows / 10)->Arg(kRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,7 +60,9 @@ void measureWithFonts(const Font& f, std::string_view text, int& w, int& h) {
 // Fitting a column or a grid measures the same texts over and over (the
 // same value down a column, every cell once for its column and once for its
 // row), and a measurement lays the text out with the real font. Sizes are
-// kept by (font, text), up to a bound; long texts are measured every time.
+// kept by (font, text), up to a bound, for all grid windows alike (a table
+// shown again in a new window measures nothing again); long texts are
+// measured every time.
 class MeasureCache {
 public:
     void measure(const Font& f, std::string_view text, int& w, int& h) {
@@ -90,8 +92,9 @@ private:
 }  // namespace
 
 GridWindow::GridWindow(std::string className) : ui::Window(std::move(className)) {
-    auto cache = std::make_shared<MeasureCache>();
-    sheet_.setTextMeasure([cache](const Font& f, std::string_view text, int& w, int& h) { cache->measure(f, text, w, h); });
+    // Never destroyed: grids of static objects may measure until the end.
+    static auto& cache = *new MeasureCache;
+    sheet_.setTextMeasure([](const Font& f, std::string_view text, int& w, int& h) { cache.measure(f, text, w, h); });
     sheet_.setCheckBoxObserver([this](int col, int row, bool checked) {
         SwitchedBy by = userSwitch_ ? SwitchedBy::user : SwitchedBy::program;
         // What the handler itself switches is the program's doing.
