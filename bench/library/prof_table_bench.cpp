@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,45 @@ void BM_FillNewWindow(benchmark::State& state) {
                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FillNewWindow)->Arg(kRows / 100)->Arg(kRows / 10)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// The first fill of texts no grid has measured yet (a prefix of their own
+// for each size), then a refill of the same grid, in the same run; the
+// manual time is the first fill.
+void BM_FirstFill(benchmark::State& state) {
+    fixture();
+    Kry_ProfValuesTable table;
+    if (!table.readFromFile("Big.pr")) std::abort();
+    table.rows.setLogicalLength(int(state.range(0)));
+    const Kry_String prefix = Kry_String("F") + Kry_String(int(state.range(0))) + "-";
+    for (int r = 0; r < table.rows.length(); ++r)
+        for (int c = 0; c < 6; ++c) table.rows[r][c] = Kry_String(prefix).append(table.rows[r][c]);
+    ui::DialogTemplate dialogTemplate;
+    dialogTemplate.rect = {0, 0, 400, 300};
+    dialogTemplate.style = ui::style::caption;
+    dialogTemplate.controls.push_back(ui::ControlTemplate{1196, "Static", "", {5, 5, 390, 290}, ui::style::visible, 0});
+    ui::Dialog dialog;
+    if (!dialog.createModeless(dialogTemplate)) std::abort();
+    Kry_Spread grid;
+    if (!grid.createFromPlaceholder(&dialog, 1196, true)) std::abort();
+    const double cells = double(table.rows.length()) * table.columns.length();
+    double first = 0, refill = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(table.setToTabix(grid));
+        auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(table.setToTabix(grid));
+        auto t2 = std::chrono::steady_clock::now();
+        first = std::chrono::duration<double>(t1 - t0).count();
+        refill = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(first);
+    }
+    state.counters["first_us_per_cell"] = first * 1e6 / cells;
+    state.counters["refill_us_per_cell"] = refill * 1e6 / cells;
+    grid.destroy();
+    dialog.destroy();
+    ui::desktop().reset();
+}
+BENCHMARK(BM_FirstFill)->Arg(kRows / 100)->Arg(kRows / 10)->Arg(kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -43,7 +43,15 @@ namespace {
 // Pixel size of a cell text in the window layer's fonts: the widest line,
 // and the lines' heights added.
 void measureWithFonts(const Font& f, std::string_view text, int& w, int& h) {
-    ui::Font font = toUi(f);
+    // Texts come in runs of one font: the last one's metrics are kept.
+    static Font lastFont;
+    static ui::Font font;
+    static int lineHeight = -1;
+    if (lineHeight < 0 || !(f == lastFont)) {
+        lastFont = f;
+        font = toUi(f);
+        lineHeight = ui::fontMetrics(font).height;
+    }
     w = 0;
     h = 0;
     std::size_t start = 0;
@@ -51,7 +59,7 @@ void measureWithFonts(const Font& f, std::string_view text, int& w, int& h) {
         std::size_t nl = text.find('\n', start);
         ui::Size s = ui::textExtent(font, text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         w = std::max(w, s.width);
-        h += std::max(s.height, ui::fontMetrics(font).height);
+        h += std::max(s.height, lineHeight);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }

@@ -1,4 +1,9 @@
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -139,7 +144,99 @@ FontMetrics fontMetrics(const Font& font) {
     return m;
 }
 
+namespace {
+
+// Widths of one-line texts of printable ASCII without shaping each text:
+// per font, the advance of each character and the adjustment of each pair
+// of characters (kerning, ligatures), each shaped once when first needed,
+// in the renderer's units; a text's width is their sum, rounded as a shaped
+// text's width is. Glyph positions are not rounded (see context()), so the
+// sum is what shaping the whole text gives. Other texts are shaped.
+class AdvanceTable {
+public:
+    explicit AdvanceTable(const Font& font) : font_(font) {
+        advance_.fill(kUnknown);
+        pair_.assign(kChars * kChars, kUnknown);
+        PangoLayout* layout = detail::newLayout(font, "x");
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        lineHeight_ = logical.height;
+        g_object_unref(layout);
+    }
+
+    // Printable ASCII without the runs the fonts join into ligatures of
+    // three and more letters ("ffi", "ffl"): those are shaped whole.
+    static bool handles(std::string_view text) {
+        if (text.empty()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c < kFirst || c >= kFirst + kChars) return false;
+            if (c == 'f' && i + 1 < text.size() && (text[i + 1] == 'f' || text[i + 1] == 'i' || text[i + 1] == 'l'))
+                return false;
+        }
+        return true;
+    }
+
+    Size extent(std::string_view text) {
+        long long units = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            units += advance(index(text[i]));
+            if (i > 0) units += pair(index(text[i - 1]), index(text[i]));
+        }
+        return {int(std::ceil(double(units) / PANGO_SCALE)), int(std::ceil(double(lineHeight_) / PANGO_SCALE))};
+    }
+
+private:
+    static constexpr char kFirst = ' ';
+    static constexpr int kChars = 0x7F - ' ';
+    static constexpr int kUnknown = INT32_MIN;
+    static int index(char c) { return c - kFirst; }
+    int shapedWidth(std::string_view text) const {
+        PangoLayout* layout = detail::newLayout(font_, text);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        g_object_unref(layout);
+        return logical.width;
+    }
+    int advance(int a) {
+        if (advance_[a] == kUnknown) advance_[a] = shapedWidth(std::string(1, char(kFirst + a)));
+        return advance_[a];
+    }
+    int pair(int a, int b) {
+        int& p = pair_[std::size_t(a) * kChars + std::size_t(b)];
+        if (p == kUnknown) p = shapedWidth(std::string{char(kFirst + a), char(kFirst + b)}) - advance(a) - advance(b);
+        return p;
+    }
+
+    Font font_;
+    std::array<int, kChars> advance_;
+    std::vector<int> pair_;
+    int lineHeight_ = 0;
+};
+
+AdvanceTable& advanceTable(const Font& font) {
+    // Never destroyed, as the shared layouts. Texts come in runs of one
+    // font, so the last font's table is at hand without a look-up.
+    static auto& tables = *new std::map<FontKey, std::unique_ptr<AdvanceTable>>;
+    static Font lastFont;
+    static AdvanceTable* last = nullptr;
+    if (last && font == lastFont) return *last;
+    FontKey key{substituteFace(font.face), font.height, font.weight, font.italic};
+    auto it = tables.find(key);
+    if (it == tables.end()) it = tables.emplace(std::move(key), std::make_unique<AdvanceTable>(font)).first;
+    lastFont = font;
+    last = it->second.get();
+    return *last;
+}
+
+}  // namespace
+
 Size textExtent(const Font& font, std::string_view text) {
+    if (AdvanceTable::handles(text)) return advanceTable(font).extent(text);
+    return shapedTextExtent(font, text);
+}
+
+Size shapedTextExtent(const Font& font, std::string_view text) {
     PangoLayout* layout = detail::sharedLayout(font, text);
     int width = 0, height = 0, ascent = 0;
     detail::layoutSize(layout, width, height, ascent);

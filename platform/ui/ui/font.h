@@ -37,7 +37,10 @@ std::string substituteFace(std::string_view face);
 FontMetrics fontMetrics(const Font& font);
 
 // Width and height of one line of `text` (Windows-1252) drawn with `font`.
+// Printable ASCII is measured from the font's advances, the rest shaped.
 Size textExtent(const Font& font, std::string_view text);
+// The same, always by shaping the whole text.
+Size shapedTextExtent(const Font& font, std::string_view text);
 
 // The dialog base units of a template font: x from the average width of the
 // 52 Latin letters ((width / 26 + 1) / 2), y the font height.
