@@ -389,6 +389,10 @@ void Sheet::afterChange(int ci, int ri) {
         slots_[id].pending = true;
         pending_.push_back(id);
     }
+    // Custom functions may open windows or write into grids; their calls
+    // stay with the change that causes them.
+    if (std::any_of(custom_.begin(), custom_.end(), [](const CustomEntry& e) { return bool(e.function); }))
+        calculatePending();
 }
 
 void Sheet::calculatePending() {

@@ -555,7 +555,8 @@ private:
     // Formulas a change made stale and that wait for the next read: a
     // change whose dependents are many, or one that comes while others
     // wait, is not calculated at once, so that entering many formulas that
-    // read each other costs one calculation (see afterChange).
+    // read each other costs one calculation (see afterChange). A grid with
+    // custom functions calculates every change at once.
     static constexpr std::size_t kImmediateRecalc = 64;
     std::vector<std::uint32_t> pending_;
     void flushPending() const {

@@ -563,6 +563,30 @@ TEST(SpreadRecalc, EnteringALongChainBottomUpTakesOneCalculation) {
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 30.0);
 }
 
+TEST(SpreadRecalc, CustomFunctionsRunWithTheChangeThatCausesThem) {
+    // Many formulas read the changed cell: a grid without custom functions
+    // may leave them for the next read, but a custom function (a look-up
+    // that opens a window) is called before the change returns.
+    Sheet s;
+    s.setMaxCols(3);
+    s.setMaxRows(200);
+    int calls = 0;
+    s.addCustomFunction("TICK", 1, 1, 0, [&](Sheet&, ValueRecord& r, std::span<const ValueRecord> a) {
+        ++calls;
+        r = a[0];
+        r.status = ValueRecord::Valid;
+        return true;
+    });
+    for (int r = 1; r <= 200; ++r) s.setFormula(2, r, "=TICK(A1)+" + std::to_string(r));
+    // And one formula reads them all.
+    s.setFormula(3, 1, "=SUM(B1:B200)");
+    calls = 0;
+    s.setData(1, 1, "1");
+    EXPECT_EQ(calls, 200);
+    EXPECT_EQ(s.value(3, 1), std::to_string(200 + 200 * 201 / 2));
+    EXPECT_EQ(calls, 200) << "reading calculates nothing again";
+}
+
 }  // namespace
 }  // namespace spread
 
