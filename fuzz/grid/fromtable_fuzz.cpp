@@ -2,8 +2,9 @@
 // call's arguments. The input is the table file, then after a NUL byte one
 // argument per line: a type letter (l long, d double, t text, c cell, r
 // range) and its text. A call that names a cell names one inside the table
-// or none, a by-key call finds the first row whose key matches, and reading
-// the cell gives a valid value or a failed number, never anything else.
+// or none, a by-key call finds the first row whose key matches (with the
+// key index as without it), and reading the cell gives a valid value or a
+// failed number, never anything else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,7 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (!fromtable::usableArguments(args)) return 0;
     int col = 0, row = 0;
-    if (!fromtable::findCell(table, caller, args, col, row)) return 0;
+    const bool found = fromtable::findCell(table, caller, args, col, row);
+    // The key index finds what the row-by-row search finds, on its first
+    // search and on the next.
+    fromtable::KeyIndex index;
+    for (int pass = 0; pass < 2; ++pass) {
+        int indexedCol = 0, indexedRow = 0;
+        const bool indexed = fromtable::findCell(table, caller, args, indexedCol, indexedRow, &index);
+        if (indexed != found || (found && (indexedCol != col || indexedRow != row))) std::abort();
+    }
+    if (!found) return 0;
     if (args.size() >= 4) {
         // The by-key search answers a cell of the table, on the first row
         // whose key column holds the key.
