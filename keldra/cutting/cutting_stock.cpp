@@ -27,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 // Patterns are listed in full, rather than priced, up to this many.
 constexpr std::size_t kEnumerationLimit = 5000;
+// Rounds of pricing for each step of residual rounding.
+constexpr int kRoundsPerStep = 50;
 
 // Lengths are solved in thousandths of a millimetre, so that fitting pieces
 // into a bar is exact.
@@ -407,6 +409,10 @@ public:
         parm.msg_lev = GLP_MSG_OFF;
         parm.tm_lim = std::max(1, milliseconds);
         parm.it_lim = 1000000;
+        // New right-hand sides leave the basis dual feasible: the dual
+        // simplex goes on from there; new columns leave it primal feasible.
+        if (demandChanged_) parm.meth = GLP_DUALP;
+        demandChanged_ = false;
         int status = glp_simplex(lp_, &parm);
         if (status == GLP_EFAIL || status == GLP_ESING || status == GLP_ECOND) {
             // A basis gone bad after many added columns: start afresh.
@@ -424,8 +430,9 @@ public:
     // The integer program over the columns, started from the plan `start`
     // (groups whose columns are added when new); false when no integer
     // solution came within `milliseconds`. The answer is bars per column.
-    bool solveInteger(const std::vector<BarGroup>& start, int milliseconds, std::vector<long long>& bars,
-                      bool& optimal) {
+    bool solveInteger(const std::vector<BarGroup>& start, double target, int milliseconds,
+                      std::vector<long long>& bars, bool& optimal) {
+        target_ = target;
         for (const BarGroup& g : start) add({g.stock, g.contents});
         if (!solve(milliseconds)) return false;
         const int n = glp_get_num_cols(lp_);
@@ -449,12 +456,42 @@ public:
         parm.cb_info = this;
         const int status = glp_intopt(lp_, &parm);
         const int found = glp_mip_status(lp_);
-        if ((status != 0 && status != GLP_ETMLIM) || (found != GLP_OPT && found != GLP_FEAS)) return false;
-        optimal = found == GLP_OPT;
+        if ((status != 0 && status != GLP_ETMLIM && status != GLP_ESTOP) || (found != GLP_OPT && found != GLP_FEAS)) return false;
+        optimal = found == GLP_OPT || glp_mip_obj_val(lp_) <= target_ + 1e-6;
         bars.assign(columns_.size(), 0);
         for (std::size_t c = 0; c < columns_.size(); ++c)
             bars[c] = std::llround(glp_mip_col_val(lp_, artificials() + int(c) + 1));
         return true;
+    }
+
+    // Drops the columns out of the basis that hold an item no longer wanted,
+    // so that the program shrinks as the plan fills; the basis stays valid.
+    void dropFinished(const std::vector<long long>& demand) {
+        std::vector<int> drop{0};
+        std::vector<Column> keep;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const int j = artificials() + int(c) + 1;
+            bool finished = false;
+            for (auto [item, n] : columns_[c].contents) finished = finished || demand[std::size_t(item)] == 0;
+            if (finished && glp_get_col_stat(lp_, j) != GLP_BS) {
+                drop.push_back(j);
+                known_.erase({columns_[c].stock, columns_[c].contents});
+            } else {
+                keep.push_back(columns_[c]);
+            }
+        }
+        if (drop.size() > 1) glp_del_cols(lp_, int(drop.size()) - 1, drop.data());
+        columns_ = std::move(keep);
+    }
+
+    // New right-hand sides: what is left to cut and to take.
+    void setDemand(const std::vector<long long>& demand, const std::vector<long long>& available) {
+        demand_ = demand;
+        available_ = available;
+        demandChanged_ = true;
+        for (int i = 0; i < p_.items(); ++i) glp_set_row_bnds(lp_, i + 1, GLP_LO, double(demand[std::size_t(i)]), 0);
+        for (int s = 0; s < p_.stocks(); ++s)
+            if (stockRow_[s]) glp_set_row_bnds(lp_, stockRow_[s], GLP_UP, 0, double(available[std::size_t(s)]));
     }
 
     const std::vector<Column>& columns() const { return columns_; }
@@ -468,6 +505,9 @@ private:
             self->heuristicGiven_ = true;
             glp_ios_heur_sol(tree, self->heuristic_.data());
         }
+        // A plan at the bound cannot be bettered: the search ends there.
+        if (glp_mip_status(self->lp_) == GLP_FEAS && glp_mip_obj_val(self->lp_) <= self->target_ + 1e-6)
+            glp_ios_terminate(tree);
     }
 
     const Problem& p_;
@@ -479,6 +519,8 @@ private:
     std::set<std::pair<int, Contents>> known_;
     std::vector<double> heuristic_;
     bool heuristicGiven_ = false;
+    double target_ = 0;
+    bool demandChanged_ = false;
 };
 
 // ===================================================================
@@ -527,10 +569,21 @@ Relaxation generateColumns(const Problem& p, Master& master, const std::vector<l
             const long long most = available[s] == kUnlimited ? pieces : std::min(available[s], pieces);
             if (reducedBound < 0) bound += reducedBound * double(most);
             if (reduced < -1e-7 * std::max(1.0, p.cost[s])) {
-                Column column{s, {}};
-                for (int i = 0; i < p.items(); ++i)
-                    if (best.take[i] > 0) column.contents.push_back({i, best.take[i]});
-                added = master.add(column) || added;
+                auto addTake = [&](const std::vector<long long>& take) {
+                    Column column{s, {}};
+                    double value = 0;
+                    for (int i = 0; i < p.items(); ++i)
+                        if (take[i] > 0) {
+                            column.contents.push_back({i, take[i]});
+                            value += double(take[i]) * items[i].value;
+                        }
+                    if (p.cost[s] - value - master.stockDual(s) < -1e-7 * std::max(1.0, p.cost[s]))
+                        added = master.add(column) || added;
+                };
+                addTake(best.take);
+                // The search's earlier incumbents price out as well, and
+                // taking them now saves rounds of the master.
+                for (const std::vector<long long>& take : best.runnersUp) addTake(take);
             }
         }
         result.bound = std::max(result.bound, bound);
@@ -645,14 +698,25 @@ void repair(const Problem& p, std::vector<BarGroup>& groups) {
     groups = groupsOf(open);
 }
 
-void setBound(const Problem& p, double bound, bool proven, Plan& plan) {
-    // Every bar holds at most its capacity of members and their kerfs.
+// The better of the relaxation's bound and the material bound: every bar
+// holds at most its capacity of members and their kerfs.
+double lowerBound(const Problem& p, double relaxation) {
     double cheapestPerUnit = 1e300;
     for (int s = 0; s < p.stocks(); ++s)
         if (p.available[s] != 0) cheapestPerUnit = std::min(cheapestPerUnit, p.cost[s] / double(p.capacity[s]));
     double material = 0;
     for (int i = 0; i < p.items(); ++i) material += double(p.weight[i]) * double(p.demand[i]);
-    if (cheapestPerUnit < 1e300) bound = std::max(bound, material * cheapestPerUnit);
+    return cheapestPerUnit < 1e300 ? std::max(relaxation, material * cheapestPerUnit) : relaxation;
+}
+
+// Whole costs make every plan's cost whole, so the bound may be rounded up.
+bool integralCosts(const Problem& p) {
+    for (double c : p.cost)
+        if (c != std::floor(c) || c > 1e12) return false;
+    return true;
+}
+
+void setBound(const Problem& p, double bound, bool proven, Plan& plan) {
     plan.lowerBound = bound;
     plan.boundProven = proven;
     plan.boundIsBars = true;
@@ -704,17 +768,87 @@ bool enumeratePatterns(const Problem& p, const std::vector<long long>& demand, s
 
 // The plan in whole bars over `master`'s columns, started from `start`;
 // the better of the two.
+std::vector<BarGroup> planOf(const Problem& p, const Master& master, const std::vector<long long>& bars) {
+    std::vector<BarGroup> plan;
+    for (std::size_t c = 0; c < bars.size(); ++c)
+        if (bars[c] > 0) plan.push_back({master.columns()[c].stock, bars[c], master.columns()[c].contents});
+    trimSurplus(p, plan);
+    repair(p, plan);
+    return plan;
+}
+
 std::vector<BarGroup> integerPlan(const Problem& p, Master& master, const std::vector<BarGroup>& start,
-                                  int milliseconds, bool& optimal) {
+                                  double target, int milliseconds, bool& optimal) {
     std::vector<long long> bars;
     optimal = false;
-    if (!master.solveInteger(start, milliseconds, bars, optimal)) return start;
-    std::vector<BarGroup> solved;
-    for (std::size_t c = 0; c < bars.size(); ++c)
-        if (bars[c] > 0) solved.push_back({master.columns()[c].stock, bars[c], master.columns()[c].contents});
-    trimSurplus(p, solved);
-    repair(p, solved);
+    if (!master.solveInteger(start, target, milliseconds, bars, optimal)) return start;
+    const std::vector<BarGroup> solved = planOf(p, master, bars);
     return better(p, solved, start) ? solved : start;
+}
+
+// Residual rounding: the bars that the relaxation takes whole are kept,
+// the demand they leave is priced and solved again, and when no column
+// comes out at a whole bar any more the largest one is rounded up to one
+// bar. Every round keeps at least one bar, so the rounds end; whatever the
+// time leaves uncut goes to first-fit decreasing.
+std::vector<BarGroup> residualRounding(const Problem& p, Master& master, Clock::time_point deadline, int iterations) {
+    std::vector<BarGroup> kept;
+    std::vector<long long> demand = p.demand, available = p.available;
+    long long left = p.pieces();
+    bool first = true;
+    while (left > 0 && Clock::now() < deadline) {
+        if (!first) {
+            master.dropFinished(demand);
+            master.setDemand(demand, available);
+            // The columns found so far carry most of the rest: a few rounds
+            // of pricing per step are enough.
+            Budget budget{deadline, std::min(iterations, kRoundsPerStep)};
+            if (!generateColumns(p, master, demand, available, budget).solved) break;
+        }
+        first = false;
+        std::vector<std::pair<std::size_t, long long>> take;
+        std::size_t largest = 0;
+        double largestValue = 0;
+        for (std::size_t c = 0; c < master.columns().size(); ++c) {
+            const double x = master.value(c);
+            const long long whole = std::llround(std::floor(x + 1e-7));
+            if (whole > 0) take.push_back({c, whole});
+            if (x > largestValue) {
+                largestValue = x;
+                largest = c;
+            }
+        }
+        if (take.empty()) {
+            if (largestValue <= 1e-7) break;
+            take.push_back({largest, 1});
+        }
+        for (auto [c, bars] : take) {
+            const Column& column = master.columns()[c];
+            if (available[column.stock] != kUnlimited) {
+                bars = std::min(bars, available[column.stock]);
+                available[column.stock] -= bars;
+            }
+            if (bars <= 0) continue;
+            // The pattern may hold more than is left: it is cut to the demand.
+            Contents contents;
+            for (auto [item, n] : column.contents) {
+                const long long used = std::min(n * bars, demand[item]);
+                if (used > 0) contents.push_back({item, n});
+                demand[item] -= used;
+                left -= used;
+            }
+            if (!contents.empty()) kept.push_back({column.stock, bars, contents});
+        }
+    }
+    Problem rest = p;
+    for (int i = 0; i < p.items(); ++i) rest.demand[i] = demand[i];
+    rest.available = available;
+    std::vector<BarGroup> tail = firstFit(rest);
+    kept.insert(kept.end(), tail.begin(), tail.end());
+    trimSurplus(p, kept);
+    repair(p, kept);
+    master.setDemand(p.demand, p.available);
+    return kept;
 }
 
 }  // namespace
@@ -817,6 +951,11 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
     const Relaxation whole = generateColumns(p, master, p.demand, p.available, budget);
     budget.deadline = started + limit;
     bool cutShort = !whole.converged;
+    const double bound = lowerBound(p, whole.bound);
+    const double target = integralCosts(p) ? std::ceil(bound - 1e-6 * std::max(1.0, bound)) : bound;
+    auto atTarget = [&](const std::vector<BarGroup>& groups) {
+        return missingOf(p, groups) == 0 && costOf(p, groups) <= target + 1e-6 * std::max(1.0, target);
+    };
 
     std::vector<Column> all;
     if (enumeratePatterns(p, p.demand, kEnumerationLimit, all)) {
@@ -824,52 +963,66 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
         // them is the exact problem.
         for (const Column& column : all) master.add(column);
         bool optimal = false;
-        best = integerPlan(p, master, best, std::max(50, budget.milliseconds()), optimal);
+        best = integerPlan(p, master, best, target, std::max(50, budget.milliseconds()), optimal);
         cutShort = cutShort || !optimal;
     } else if (whole.solved) {
-        // What the relaxation cuts in whole bars is kept.
-        std::vector<BarGroup> rounded;
-        std::vector<long long> demand = p.demand, available = p.available;
-        for (std::size_t c = 0; c < master.columns().size(); ++c) {
-            const long long bars = std::llround(std::floor(master.value(c) + 1e-7));
-            if (bars <= 0) continue;
-            const Column& column = master.columns()[c];
-            rounded.push_back({column.stock, bars, column.contents});
-            if (available[column.stock] != kUnlimited) available[column.stock] -= bars;
-            for (auto [item, n] : column.contents) demand[item] = std::max(0LL, demand[item] - n * bars);
+        // The relaxation's columns and values, before residual rounding
+        // changes the master.
+        std::vector<std::pair<Column, double>> relaxed;
+        for (std::size_t c = 0; c < master.columns().size(); ++c)
+            relaxed.push_back({master.columns()[c], master.value(c)});
+        const std::vector<Column> found = master.columns();
+
+        // Residual rounding in up to half of the time left.
+        const std::vector<BarGroup> sequential =
+            residualRounding(p, master, Clock::now() + (budget.deadline - Clock::now()) / 2, budget.iterations);
+        if (better(p, sequential, best)) best = sequential;
+
+        if (!atTarget(best)) {
+            // What the relaxation cuts in whole bars is kept, and the rest is
+            // a small program of its own: all its patterns when they are
+            // few, else priced again; then solved in whole bars from
+            // first-fit decreasing onwards.
+            std::vector<BarGroup> rounded;
+            std::vector<long long> demand = p.demand, available = p.available;
+            for (const auto& [column, value] : relaxed) {
+                const long long whole_bars = std::llround(std::floor(value + 1e-7));
+                if (whole_bars <= 0) continue;
+                rounded.push_back({column.stock, whole_bars, column.contents});
+                if (available[column.stock] != kUnlimited) available[column.stock] -= whole_bars;
+                for (auto [item, n] : column.contents) demand[item] = std::max(0LL, demand[item] - n * whole_bars);
+            }
+            long long left = 0;
+            for (long long d : demand) left += d;
+            if (left > 0) {
+                Problem rest = p;
+                rest.demand = demand;
+                rest.available = available;
+                Master residual(rest, demand, available);
+                addStartColumns(rest, residual, demand);
+                for (const Column& column : found) residual.add(column);
+                std::vector<Column> restPatterns;
+                if (enumeratePatterns(rest, demand, kEnumerationLimit, restPatterns))
+                    for (const Column& column : restPatterns) residual.add(column);
+                else
+                    generateColumns(rest, residual, demand, available, budget);
+                bool optimal = false;
+                const std::vector<BarGroup> restPlan = integerPlan(rest, residual, firstFit(rest),
+                                                                   target - costOf(p, rounded),
+                                                                   std::max(50, budget.milliseconds()), optimal);
+                rounded.insert(rounded.end(), restPlan.begin(), restPlan.end());
+            }
+            trimSurplus(p, rounded);
+            repair(p, rounded);
+            if (better(p, rounded, best)) best = rounded;
         }
-        long long left = 0;
-        for (long long d : demand) left += d;
-        if (left > 0) {
-            // The rest is a small program of its own: all its patterns when
-            // they are few, else priced again; then solved in whole bars
-            // from first-fit decreasing onwards.
-            Problem rest = p;
-            rest.demand = demand;
-            rest.available = available;
-            Master residual(rest, demand, available);
-            addStartColumns(rest, residual, demand);
-            for (const Column& column : master.columns()) residual.add(column);
-            std::vector<Column> restPatterns;
-            if (enumeratePatterns(rest, demand, kEnumerationLimit, restPatterns))
-                for (const Column& column : restPatterns) residual.add(column);
-            else
-                generateColumns(rest, residual, demand, available, budget);
-            bool optimal = false;
-            const std::vector<BarGroup> restPlan =
-                integerPlan(rest, residual, firstFit(rest), std::max(50, budget.milliseconds()), optimal);
-            cutShort = cutShort || !optimal;
-            rounded.insert(rounded.end(), restPlan.begin(), restPlan.end());
-        }
-        trimSurplus(p, rounded);
-        repair(p, rounded);
-        if (better(p, rounded, best)) best = rounded;
+        cutShort = cutShort || !atTarget(best);
     }
 
     Plan result;
     toPlan(job, p, best, result);
-    setBound(p, whole.bound, whole.converged, result);
-    result.limitReached = cutShort;
+    setBound(p, bound, whole.converged, result);
+    result.limitReached = cutShort && Clock::now() >= budget.deadline;
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     plan = result;
     return true;

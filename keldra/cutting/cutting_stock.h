@@ -51,7 +51,7 @@ struct Stock {
 struct Settings {
     double kerf = 0;
     double minOffcut = 0;
-    double timeLimit = 5.0;    // seconds
+    double timeLimit = 2.0;    // seconds
     int iterationLimit = 2000; // rounds of pricing
 };
 

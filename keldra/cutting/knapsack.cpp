@@ -33,6 +33,8 @@ public:
     bool stopped() const { return stopped_; }
     double bestValue() const { return bestValue_; }
     const std::vector<long long>& best() const { return best_; }
+    const std::vector<std::vector<long long>>& incumbents() const { return incumbents_; }
+    static constexpr std::size_t kKept = 6;
 
 private:
     void search(std::size_t k, std::int64_t capacity, double value) {
@@ -43,6 +45,8 @@ private:
         if (value > bestValue_) {
             bestValue_ = value;
             best_ = current_;
+            incumbents_.push_back(current_);
+            if (incumbents_.size() > kKept) incumbents_.erase(incumbents_.begin());
         }
         if (k == items_.size()) return;
         const KnapsackItem& item = items_[k];
@@ -65,6 +69,7 @@ private:
     long long nodes_ = 0;
     bool stopped_ = false;
     std::vector<long long> current_, best_;
+    std::vector<std::vector<long long>> incumbents_;
     double bestValue_ = 0;
 };
 
@@ -94,6 +99,12 @@ KnapsackResult solveKnapsack(const std::vector<KnapsackItem>& items, std::int64_
     for (std::size_t j = 0; j < order.size(); ++j) result.take[order[j]] = search.best()[j];
     result.value = 0;
     for (std::size_t i = 0; i < items.size(); ++i) result.value += double(result.take[i]) * items[i].value;
+    for (auto it = search.incumbents().rbegin(); it != search.incumbents().rend(); ++it) {
+        if (it == search.incumbents().rbegin()) continue;  // that is `take`
+        std::vector<long long> take(items.size(), 0);
+        for (std::size_t j = 0; j < order.size(); ++j) take[order[j]] = (*it)[j];
+        result.runnersUp.push_back(take);
+    }
     result.exact = !search.stopped();
     result.upperBound = result.exact ? std::max(result.value, search.bestValue()) : rootBound;
     return result;

@@ -20,6 +20,9 @@ struct KnapsackResult {
     // ended, is the relaxation's bound when the node limit stopped it.
     double upperBound = 0;
     bool exact = false;
+    // The choices that were the best so far during the search, the last
+    // (best) one first: good patterns too, which the caller may add at once.
+    std::vector<std::vector<long long>> runnersUp;
 };
 
 // Depth-first branch and bound over the items in order of value per weight,
