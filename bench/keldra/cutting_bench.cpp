@@ -43,7 +43,7 @@ Job steelInstance(int types, unsigned seed) {
         seen.push_back(length);
         long long count = 1;
         while (count < 20 && random() % 100 < 65) ++count;
-        job.members.push_back({"HEA 200", length, count});
+        job.members.push_back({"", "HEA 200", length, count});
     }
     return job;
 }

@@ -40,6 +40,10 @@
 //                        that holds a list of required members "members.lst";
 //                        on OK the optimisation runs on what the dialog gave back
 //   DSTVPOINTS           runs the DSTV point groups dialog
+//   CUTPLAN <group>      plans the cuts of the library's group
+//                        "Cutting Stock\\<group>\\" from its members list and
+//                        its newest stock and purchase lists, prints the plan
+//                        and writes it beside them as "Plan<N>.cut"
 #include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
@@ -382,6 +386,32 @@ void cuttingStock() {
                runCuttingStockOptimisation(data) ? "ran" : "did not run");
 }
 
+void cutPlan() {
+    std::string name;
+    if (!cad::getString("Cutting-stock group: ", name)) return;
+    cutting::GroupTables tables;
+    Kry_StringArray read;
+    Kry_String error;
+    cutting::Settings settings;
+    if (!readGroupLists(name, tables, read, error) || !cutting::settingsFromConfig(settings, error)) {
+        cad::failCommand("*Error* " + error.str());
+        return;
+    }
+    for (int i = 0; i < read.length(); ++i) acutPrintf("Read %s\n", read[i].c_str());
+    const cutting::GroupPlan plan = cutting::planGroup(tables, settings);
+    for (int i = 0; i < plan.report.length(); ++i) acutPrintf("%s\n", plan.report[i].c_str());
+    if (!plan.planned) {
+        cad::failCommand("*Error* The group was not planned.");
+        return;
+    }
+    Kry_String folder, file;
+    if (!cuttingStockFolder(tables.name, folder) || !cutting::writePlanFile(folder, plan, file)) {
+        cad::failCommand("*Error* The plan could not be written.");
+        return;
+    }
+    acutPrintf("Plan written to %s\n", file.c_str());
+}
+
 void dstvPoints() {
     if (auto* start = tabixEntry<void()>("_Z18StartDSTVPointsDlgv")) start();
     acutPrintf("DSTV point groups closed.\n");
@@ -463,7 +493,7 @@ void registerCommands() {
         {"EDITOROPEN", &editorOpen},   {"EDITORCLOSE", &editorClose}, {"EDITORMODAL", &editorModal},
         {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
         {"SECTIONLIB", &sectionLib},   {"LIBSIMPLE", &libSimple},
-        {"CUTTINGSTOCK", &cuttingStock}, {"DSTVPOINTS", &dstvPoints},
+        {"CUTTINGSTOCK", &cuttingStock}, {"DSTVPOINTS", &dstvPoints},   {"CUTPLAN", &cutPlan},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
     drawing_commands::registerCommands(commands(), kGroup);

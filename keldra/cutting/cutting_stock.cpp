@@ -37,12 +37,6 @@ constexpr double kUnitsPerMm = 1000.0;
 std::int64_t toUnits(double mm) { return std::int64_t(std::llround(mm * kUnitsPerMm)); }
 double toMm(std::int64_t units) { return double(units) / kUnitsPerMm; }
 
-std::string formatLength(double mm) {
-    std::ostringstream out;
-    out.precision(12);
-    out << std::round(mm * 100) / 100;
-    return out.str();
-}
 
 // ===================================================================
 // The problem in whole units
@@ -630,13 +624,19 @@ void toPlan(const Job& job, const Problem& p, const std::vector<BarGroup>& group
             Cut cut;
             cut.length = toMm(p.length[item]);
             cut.pieces = n;
-            std::vector<std::string> profiles;
-            for (int r : p.members[item]) {
-                const std::string& profile = job.members[std::size_t(r)].profile;
-                if (!profile.empty() && std::find(profiles.begin(), profiles.end(), profile) == profiles.end())
-                    profiles.push_back(profile);
-            }
-            for (const std::string& profile : profiles) cut.profile += (cut.profile.empty() ? "" : ", ") + profile;
+            auto joined = [&](std::string Member::*field) {
+                std::vector<std::string> texts;
+                for (int r : p.members[item]) {
+                    const std::string& text = job.members[std::size_t(r)].*field;
+                    if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+                        texts.push_back(text);
+                }
+                std::string all;
+                for (const std::string& text : texts) all += (all.empty() ? "" : ", ") + text;
+                return all;
+            };
+            cut.positions = joined(&Member::position);
+            cut.profile = joined(&Member::profile);
             pattern.cuts.push_back(cut);
             length += p.length[item] * n;
             pieces += n;
@@ -857,6 +857,13 @@ std::vector<BarGroup> residualRounding(const Problem& p, Master& master, Clock::
 // The public calls
 // ===================================================================
 
+std::string formatLength(double mm) {
+    std::ostringstream out;
+    out.precision(12);
+    out << std::round(mm * 100) / 100;
+    return out.str();
+}
+
 bool Plan::complete() const { return missingPieces() == 0; }
 
 long long Plan::missingPieces() const {
@@ -911,7 +918,8 @@ bool validate(const Job& job, std::string& error) {
         pieces += m.count;
         if (toUnits(m.length) > longest) {
             std::string name = formatLength(m.length) + " mm";
-            if (!m.profile.empty()) name += " " + m.profile;
+            if (!m.position.empty()) name += " " + m.position;
+            else if (!m.profile.empty()) name += " " + m.profile;
             return bad(row + "the member (" + name + ") is longer than every stock length" +
                        (longest > 0 ? " (the longest is " + formatLength(toMm(longest)) + " mm)." : "."));
         }
@@ -1022,7 +1030,7 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
     Plan result;
     toPlan(job, p, best, result);
     setBound(p, bound, whole.converged, result);
-    result.limitReached = cutShort && Clock::now() >= budget.deadline;
+    result.limitReached = !whole.converged || (cutShort && Clock::now() >= budget.deadline);
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     plan = result;
     return true;
@@ -1036,8 +1044,9 @@ std::string describeMissing(const Job& job, const Plan& plan) {
     for (std::size_t r = 0; r < plan.missing.size() && r < job.members.size(); ++r) {
         if (plan.missing[r] == 0) continue;
         const Member& m = job.members[r];
+        const std::string name = m.position.empty() ? m.profile : m.position;
         text += std::string(first ? " " : ", ") + std::to_string(plan.missing[r]) + " x " + formatLength(m.length) +
-                " mm" + (m.profile.empty() ? "" : " (" + m.profile + ")");
+                " mm" + (name.empty() ? "" : " (" + name + ")");
         length += m.length * double(plan.missing[r]);
         first = false;
     }

@@ -35,7 +35,8 @@ inline constexpr int kMaxStock = 200;                // stock rows of one group
 inline constexpr long long kUnlimited = -1;          // a stock count without limit
 
 struct Member {
-    std::string profile;  // carried into the plan, not used for the cuts
+    std::string position;  // the member's mark; carried into the plan
+    std::string profile;   // carried into the plan, not used for the cuts
     double length = 0;
     long long count = 0;
 };
@@ -64,7 +65,8 @@ struct Job {
 // A piece length of a pattern and how many of it one bar gives.
 struct Cut {
     double length = 0;
-    std::string profile;  // the profiles of the members of that length, joined with ", "
+    std::string positions;  // of the members of that length, joined with ", "
+    std::string profile;    // the same for their profiles
     long long pieces = 0;
 };
 
@@ -116,6 +118,10 @@ bool firstFitDecreasing(const Job& job, Plan& plan, std::string& error);
 
 // Checks `job` against the limits above; the first fault in `error`.
 bool validate(const Job& job, std::string& error);
+
+// A length in mm as the plans write it: at most two decimals, no zeros
+// after the point ("12000", "2437.5").
+std::string formatLength(double mm);
 
 // "Not enough stock: 3 x 5000 mm (HEA200) cannot be cut, 15000 mm of
 // members." for a plan with missing pieces; empty for a complete plan.

@@ -1,8 +1,10 @@
 #include "keldra/cutting/cutting_stock.h"
+#include "keldra/cutting/knapsack.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -115,7 +117,7 @@ double exhaustiveOptimum(const Job& job) {
 // widths 45, 36, 31 and 14 wanted 97, 610, 395 and 211 times. The
 // relaxation needs 452.25 bars, the best whole plan 453.
 TEST(CuttingStock, ClassicInstanceReachesTheRoundedUpBound) {
-    const Job job = makeJob({{"", 45, 97}, {"", 36, 610}, {"", 31, 395}, {"", 14, 211}}, {{100, kUnlimited, 1}});
+    const Job job = makeJob({{"", "", 45, 97}, {"", "", 36, 610}, {"", "", 31, 395}, {"", "", 14, 211}}, {{100, kUnlimited, 1}});
     const Plan plan = solved(job);
     expectSound(job, plan);
     EXPECT_TRUE(plan.boundProven);
@@ -135,7 +137,7 @@ TEST(CuttingStock, SmallInstancesMatchTheExhaustiveOptimum) {
         long long pieces = 0;
         for (int k = 0; k < kinds && pieces < 8; ++k) {
             const long long count = 1 + long(random() % std::min<long long>(3, 8 - pieces));
-            members.push_back({"P" + std::to_string(k), double(200 + random() % 2800), count});
+            members.push_back({"P" + std::to_string(k), "", double(200 + random() % 2800), count});
             pieces += count;
         }
         std::vector<Stock> stock;
@@ -161,4 +163,198 @@ TEST(CuttingStock, SmallInstancesMatchTheExhaustiveOptimum) {
         ++compared;
     }
     EXPECT_EQ(compared, 150);
+}
+
+// Input that cannot be planned is refused before anything is solved, with
+// a message naming what is wrong.
+TEST(CuttingStock, BadInputIsRefusedWithAClearAnswer) {
+    const Member ok{"B1", "", 2000, 3};
+    const Stock bar{12000, kUnlimited, -1};
+    struct Case {
+        const char* what;
+        Job job;
+        const char* message;
+    };
+    Job negativeKerf = makeJob({ok}, {bar}, -1);
+    Job hugeTime = makeJob({ok}, {bar});
+    hugeTime.settings.timeLimit = 1e9;
+    const Case cases[] = {
+        {"no members", makeJob({}, {bar}), "no members"},
+        {"no stock", makeJob({ok}, {}), "no stock lengths"},
+        {"member longer than every stock", makeJob({ok, {"C7", "", 14000, 1}}, {bar, {6000, 4, -1}}),
+         "Member row 2: the member (14000 mm C7) is longer than every stock length (the longest is 12000 mm)."},
+        {"zero length", makeJob({{"B2", "", 0, 1}}, {bar}), "Member row 1: the length must be more than 0"},
+        {"negative length", makeJob({{"B2", "", -5, 1}}, {bar}), "Member row 1: the length"},
+        {"not a number", makeJob({{"B2", "", NAN, 1}}, {bar}), "Member row 1: the length"},
+        {"zero count", makeJob({{"B2", "", 100, 0}}, {bar}), "Member row 1: the count must be from 1"},
+        {"count beyond the limit", makeJob({{"B2", "", 100, kMaxCount + 1}}, {bar}), "the count must be from 1 to"},
+        {"pieces beyond the limit",
+         makeJob(std::vector<Member>(11, Member{"B", "", 100, kMaxCount}), {bar}), "at most 100000000"},
+        {"stock of zero length", makeJob({ok}, {{0, 1, -1}}), "Stock row 1: the length"},
+        {"negative stock count", makeJob({ok}, {{12000, -7, -1}}), "Stock row 1: the count"},
+        {"no bars available", makeJob({ok}, {{12000, 0, -1}}), "No stock row has any bars available."},
+        {"negative kerf", negativeKerf, "saw kerf"},
+        {"time limit out of range", hugeTime, "time limit"},
+    };
+    for (const Case& c : cases) {
+        Plan plan;
+        plan.bars = 42;
+        std::string error;
+        EXPECT_FALSE(optimise(c.job, plan, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(plan.bars, 42) << c.what << ": the plan is untouched";
+    }
+}
+
+// Short stock is no error: the plan cuts what it can and says what is left.
+TEST(CuttingStock, NotEnoughStockCutsWhatItCanAndNamesTheRest) {
+    const Job job = makeJob({{"B1", "", 4000, 3}, {"B2", "", 1500, 2}}, {{6000, 2, -1}});
+    const Plan plan = solved(job);
+    expectSound(job, plan);
+    EXPECT_FALSE(plan.complete());
+    EXPECT_EQ(plan.stockUsed[0], 2);
+    // Two bars hold two 4000s and both 1500s; one 4000 is left.
+    EXPECT_EQ(plan.missing, (std::vector<long long>{1, 0}));
+    EXPECT_EQ(describeMissing(job, plan), "Not enough stock: 1 x 4000 mm (B1) cannot be cut, 4000 mm of members.");
+}
+
+// The kerf takes length from every cut but the one at the bar's end, and a
+// rest is an offcut only from the minimum offcut length on.
+TEST(CuttingStock, KerfAndMinimumOffcutChangeThePlan) {
+    struct Case {
+        const char* what;
+        double piece, kerf, minOffcut;
+        long long bars;
+        double remainder, kerfLoss;
+        bool offcut;
+    };
+    const Case cases[] = {
+        {"two halves fill a bar without kerf", 500, 0, 0, 1, 0, 0, false},
+        {"one kerf between two halves does not fit", 500, 5, 0, 2, 495, 5, false},
+        {"the last piece ends at the bar's end", 497.5, 5, 0, 1, 0, 5, false},
+        {"a kerf also cuts the rest off", 495, 5, 0, 1, 0, 10, false},
+        {"a long rest is kept", 400, 3, 150, 1, 194, 6, true},
+        {"a short rest is waste", 400, 3, 250, 1, 194, 6, false},
+    };
+    for (const Case& c : cases) {
+        const Job job = makeJob({{"", "", c.piece, 2}}, {{1000, kUnlimited, 1}}, c.kerf, c.minOffcut);
+        const Plan plan = solved(job);
+        SCOPED_TRACE(c.what);
+        expectSound(job, plan);
+        EXPECT_EQ(plan.bars, c.bars);
+        if (c.bars == 1) {
+            ASSERT_EQ(plan.patterns.size(), 1u);
+            EXPECT_NEAR(plan.patterns[0].remainder, c.remainder, 1e-9);
+            EXPECT_NEAR(plan.patterns[0].kerfLoss, c.kerfLoss, 1e-9);
+            EXPECT_EQ(plan.patterns[0].offcut, c.offcut);
+            EXPECT_NEAR(plan.offcutLength, c.offcut ? c.remainder : 0, 1e-9);
+            EXPECT_NEAR(plan.wasteLength, c.offcut ? 0 : c.remainder, 1e-9);
+        }
+    }
+}
+
+// The cheapest stock is taken as long as it lasts; then the next.
+TEST(CuttingStock, LimitedStockAndCostDecideWhichBarsAreTaken) {
+    const std::vector<Member> members{{"", "", 2900, 8}};
+    // 6 m bars hold two pieces and cost 50; 12 m bars hold four and cost 90.
+    const Stock sixes{6000, kUnlimited, 50}, twelves{12000, kUnlimited, 90};
+    {
+        const Job job = makeJob(members, {sixes, twelves});
+        const Plan plan = solved(job);
+        expectSound(job, plan);
+        EXPECT_EQ(plan.stockUsed, (std::vector<long long>{0, 2})) << "12 m bars cost less per piece";
+        EXPECT_DOUBLE_EQ(plan.cost, 180);
+    }
+    {
+        Stock fewTwelves = twelves;
+        fewTwelves.count = 1;
+        const Job job = makeJob(members, {sixes, fewTwelves});
+        const Plan plan = solved(job);
+        expectSound(job, plan);
+        EXPECT_EQ(plan.stockUsed, (std::vector<long long>{2, 1}));
+        EXPECT_DOUBLE_EQ(plan.cost, 190);
+        EXPECT_DOUBLE_EQ(plan.lowerBound, 190);
+    }
+    {
+        // Without costs the bars cost their length: the least material.
+        const Job job = makeJob({{"", "", 5000, 1}, {"", "", 1000, 1}}, {{6000, kUnlimited, -1}, {12000, kUnlimited, -1}});
+        const Plan plan = solved(job);
+        expectSound(job, plan);
+        EXPECT_EQ(plan.stockUsed, (std::vector<long long>{1, 0}));
+        EXPECT_FALSE(plan.boundIsBars);
+    }
+}
+
+// Millions of pieces plan as fast as a few: the plan is kept as patterns
+// with counts, never bar by bar.
+TEST(CuttingStock, MillionsOfPiecesArePlannedQuickly) {
+    const Job job = makeJob({{"", "", 2950, 3000000}, {"", "", 1400, 1000001}}, {{12000, kUnlimited, 1}}, 3);
+    Plan plan = solved(job);
+    expectSound(job, plan);
+    EXPECT_TRUE(plan.complete());
+    EXPECT_LT(plan.seconds, job.settings.timeLimit + 1);
+    EXPECT_LE(plan.bars, (long long)std::ceil(plan.lowerBound - 1e-6) + 1);
+    Plan ffd;
+    std::string error;
+    ASSERT_TRUE(firstFitDecreasing(job, ffd, error));
+    expectSound(job, ffd);
+    EXPECT_LE(plan.bars, ffd.bars);
+}
+
+// However tight the limits, a run ends in time with a sound plan.
+TEST(CuttingStock, TimeAndIterationLimitsEndTheRunWithAPlan) {
+    Job job;
+    for (int i = 0; i < 400; ++i) job.members.push_back({"", "", 300.0 + 23.0 * i, 1 + i % 5});
+    job.stock = {{12000, kUnlimited, 1}, {9000, 40, 0.8}};
+    job.settings.kerf = 3;
+    for (double limit : {0.05, 0.3}) {
+        job.settings.timeLimit = limit;
+        job.settings.iterationLimit = limit < 0.1 ? 2 : 2000;
+        const auto start = std::chrono::steady_clock::now();
+        const Plan plan = solved(job);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        expectSound(job, plan);
+        EXPECT_TRUE(plan.complete());
+        EXPECT_LT(seconds, limit + 0.5) << "limit " << limit;
+        if (limit < 0.1) {
+            EXPECT_TRUE(plan.limitReached);
+        }
+    }
+}
+
+// The knapsack that prices patterns against an exhaustive search.
+TEST(CuttingStock, KnapsackFindsTheBestChoice) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<KnapsackItem> items;
+        const int n = 1 + int(random() % 5);
+        for (int i = 0; i < n; ++i)
+            items.push_back({std::int64_t(1 + random() % 40), double(random() % 100) / 10 - 1, 1 + long(random() % 3)});
+        const std::int64_t capacity = 20 + std::int64_t(random() % 60);
+        double best = 0;
+        std::function<void(int, std::int64_t, double)> all = [&](int i, std::int64_t room, double value) {
+            if (i == n) {
+                best = std::max(best, value);
+                return;
+            }
+            for (long long t = 0; t <= items[std::size_t(i)].bound && t * items[std::size_t(i)].weight <= room; ++t)
+                all(i + 1, room - t * items[std::size_t(i)].weight, value + double(t) * items[std::size_t(i)].value);
+        };
+        all(0, capacity, 0);
+        const KnapsackResult result = solveKnapsack(items, capacity);
+        EXPECT_TRUE(result.exact);
+        EXPECT_NEAR(result.value, best, 1e-9) << "round " << round;
+        std::int64_t used = 0;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_LE(result.take[std::size_t(i)], items[std::size_t(i)].bound);
+            used += result.take[std::size_t(i)] * items[std::size_t(i)].weight;
+        }
+        EXPECT_LE(used, capacity);
+    }
+    // A node limit stops the search with a valid choice and an upper bound.
+    std::vector<KnapsackItem> many;
+    for (int i = 0; i < 60; ++i) many.push_back({1000 + 7 * i, 1000.0 + 7 * i + (i % 3), 3});
+    const KnapsackResult stopped = solveKnapsack(many, 100000, 50);
+    EXPECT_FALSE(stopped.exact);
+    EXPECT_GE(stopped.upperBound, stopped.value);
 }
