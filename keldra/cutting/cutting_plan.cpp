@@ -87,22 +87,21 @@ void describe(const char* source, const Job& job, const Plan& plan, GroupPlan& o
         used += std::to_string(plan.stockUsed[r]) + (available.empty() ? "" : " of " + available) + " x " +
                 formatLength(s.length) + " mm";
     }
-    std::string bound;
-    if (plan.boundIsBars) {
-        bound = std::to_string((long long)std::ceil(plan.lowerBound / plan.barCost - 1e-6)) + " bars";
-    } else if (purchase && job.stock.front().cost >= 0) {
-        bound = money(plan.lowerBound);
-    } else {
-        bound = metres(plan.lowerBound);
-    }
-    const std::string cost = plan.boundIsBars ? std::to_string(plan.bars) + " bars"
-                             : (purchase && job.stock.front().cost >= 0) ? money(plan.cost)
-                                                                           : metres(plan.cost);
+    const bool priced = purchase && job.stock.front().cost >= 0;
+    auto amount = [&](double value) {
+        return plan.boundIsBars ? std::to_string((long long)std::ceil(value / plan.barCost - 1e-6)) + " bars"
+               : priced        ? money(value)
+                               : metres(value);
+    };
+    // Short stock makes the relaxation's value a penalty for what is left
+    // uncut, no bound of the plan.
+    const std::string bound = !plan.complete() ? "none while stock is short"
+                              : amount(plan.lowerBound) + (plan.boundProven ? "" : " (relaxation stopped by the time limit)");
     out.report.append(std::string(purchase ? "  Bought: " : "  Stock used: ") + (used.empty() ? "none" : used) +
-                      "; plan " + cost + ", lower bound " + bound +
-                      (plan.boundProven ? "" : " (the time limit ended the relaxation early)") + ".");
-    out.rows.append(Kry_StringArray{"bound", source, Kry_String(plan.lowerBound, 3, true), Kry_String(plan.cost, 3, true),
-                                    plan.boundProven ? "proven" : "limit"});
+                      "; plan " + amount(plan.cost) + ", lower bound " + bound + ".");
+    out.rows.append(Kry_StringArray{"bound", source, plan.complete() ? Kry_String(plan.lowerBound, 3, true) : Kry_String(),
+                                    Kry_String(plan.cost, 3, true),
+                                    !plan.complete() ? "short" : plan.boundProven ? "proven" : "limit"});
 }
 
 }  // namespace
@@ -169,10 +168,12 @@ bool jobsFromTables(const GroupTables& tables, const Settings& settings, Job& fr
     fromStock = Job{};
     fromPurchase = Job{};
     fromStock.settings = fromPurchase.settings = settings;
-    auto fault = [&](const char* table, int row, const char* what, const Kry_String& text) {
+    // `what` is "length", "count" or "price".
+    auto fault = [&](const char* table, int row, const std::string& what, const Kry_String& text) {
+        const std::string expected = what == "count" ? "a whole count" : "a " + what;
         error = Kry_String("Group ") + quoted(tables.name) + ", " + table + " row " + Kry_String(row + 1) + ": " +
                 (text.trimmed().isEmpty() ? Kry_String("the ") + what + " is missing."
-                                          : quoted(text.trimmed()) + " is not " + what + ".");
+                                          : quoted(text.trimmed()) + " is not " + expected + ".");
         return false;
     };
     for (int r = 0; r < tables.members.length(); ++r) {
@@ -181,8 +182,8 @@ bool jobsFromTables(const GroupTables& tables, const Settings& settings, Job& fr
         Member m;
         m.position = cell(row, 0).trimmed().str();
         m.profile = tables.name.str();
-        if (!parseLength(cell(row, 1), m.length)) return fault("members", r, "a length", cell(row, 1));
-        if (!parseCount(cell(row, 2), m.count)) return fault("members", r, "a whole count", cell(row, 2));
+        if (!parseLength(cell(row, 1), m.length)) return fault("members", r, "length", cell(row, 1));
+        if (!parseCount(cell(row, 2), m.count)) return fault("members", r, "count", cell(row, 2));
         fromStock.members.push_back(m);
     }
     auto readStock = [&](const Kry_Array<Kry_StringArray>& rows, const char* table, bool priced, Job& job) {
@@ -190,11 +191,11 @@ bool jobsFromTables(const GroupTables& tables, const Settings& settings, Job& fr
             const Kry_StringArray& row = rows[r];
             if (blankRow(row)) continue;
             Stock s;
-            if (!parseLength(cell(row, 0), s.length)) return fault(table, r, "a length", cell(row, 0));
+            if (!parseLength(cell(row, 0), s.length)) return fault(table, r, "length", cell(row, 0));
             if (!cell(row, 1).trimmed().isEmpty() && !parseCount(cell(row, 1), s.count))
-                return fault(table, r, "a whole count", cell(row, 1));
+                return fault(table, r, "count", cell(row, 1));
             if (priced && !cell(row, 2).trimmed().isEmpty() && !parseLength(cell(row, 2), s.cost))
-                return fault(table, r, "a price", cell(row, 2));
+                return fault(table, r, "price", cell(row, 2));
             job.stock.push_back(s);
         }
         return true;

@@ -48,7 +48,8 @@ struct GroupPlan {
     //   "used", "stock"/"purchase", stock length, bars, available ("" without limit)
     //   "missing", position, length, count
     //   "total", pieces, member length, stock length, kerf, offcuts, offcut length, waste, cost
-    //   "bound", "stock"/"purchase", lower bound, plan cost, "proven"/"limit"
+    //   "bound", "stock"/"purchase", lower bound, plan cost, "proven"/"limit"/"short"
+    //     (no bound while the stock is short: "short" and an empty bound)
     Kry_Array<Kry_StringArray> rows;
 };
 

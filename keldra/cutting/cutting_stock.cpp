@@ -295,10 +295,11 @@ double costOf(const Problem& p, const std::vector<BarGroup>& groups) {
     return cost;
 }
 
-long long missingOf(const Problem& p, const std::vector<BarGroup>& groups) {
+// The length of the members left uncut.
+double missingOf(const Problem& p, const std::vector<BarGroup>& groups) {
     const std::vector<long long> made = produced(p, groups);
-    long long missing = 0;
-    for (int i = 0; i < p.items(); ++i) missing += std::max(0LL, p.demand[i] - made[i]);
+    double missing = 0;
+    for (int i = 0; i < p.items(); ++i) missing += double(std::max(0LL, p.demand[i] - made[i])) * double(p.length[i]);
     return missing;
 }
 
@@ -311,10 +312,10 @@ std::int64_t wasteOf(const Problem& p, const std::vector<BarGroup>& groups) {
     return waste;
 }
 
-// The better of two plans: fewer missing pieces, then lower cost, then less
-// waste (so more of the rest is kept as offcuts).
+// The better of two plans: less length of members left uncut, then lower
+// cost, then less waste (so more of the rest is kept as offcuts).
 bool better(const Problem& p, const std::vector<BarGroup>& a, const std::vector<BarGroup>& b) {
-    const long long ma = missingOf(p, a), mb = missingOf(p, b);
+    const double ma = missingOf(p, a), mb = missingOf(p, b);
     if (ma != mb) return ma < mb;
     const double ca = costOf(p, a), cb = costOf(p, b);
     const double tolerance = 1e-9 * std::max(1.0, std::max(std::fabs(ca), std::fabs(cb)));
@@ -344,7 +345,9 @@ struct Column {
 // "pieces cut >= demand", for every stock row of limited count "bars taken
 // <= available". Every item also has an artificial column that covers one
 // piece at a cost far above any bar's, so that the program stays feasible
-// when the stock is short; those pieces are the missing ones.
+// when the stock is short; those pieces are the missing ones. That cost
+// grows with the piece's length, so that short stock leaves the least
+// length of members uncut.
 class Master {
 public:
     Master(const Problem& problem, const std::vector<long long>& demand, const std::vector<long long>& available)
@@ -361,14 +364,16 @@ public:
         }
         double dearest = 0;
         for (double c : p_.cost) dearest = std::max(dearest, c);
-        artificialCost_ = 1000 * std::max(dearest, 1e-9);
+        dearest = std::max(dearest, 1e-9);
+        std::int64_t longest = 1;
+        for (std::int64_t w : p_.weight) longest = std::max(longest, w);
         glp_add_cols(lp_, p_.items());
         for (int i = 0; i < p_.items(); ++i) {
             const int index[2] = {0, i + 1};
             const double value[2] = {0, 1};
             glp_set_mat_col(lp_, i + 1, 1, index, value);
             glp_set_col_bnds(lp_, i + 1, GLP_LO, 0, 0);
-            glp_set_obj_coef(lp_, i + 1, artificialCost_);
+            glp_set_obj_coef(lp_, i + 1, dearest * std::max(2.0, 1000.0 * double(p_.weight[i]) / double(longest)));
         }
     }
     Master(const Master&) = delete;
@@ -508,7 +513,6 @@ private:
     std::vector<long long> demand_, available_;
     glp_prob* lp_ = nullptr;
     std::vector<int> stockRow_;
-    double artificialCost_ = 0;
     std::vector<Column> columns_;
     std::set<std::pair<int, Contents>> known_;
     std::vector<double> heuristic_;

@@ -47,7 +47,7 @@ CuttingStockRun planCuttingStock(const DlgCSP2Data& data) {
             else if (!cutting::writePlanFile(folder, plan, file))
                 plan.report.append(Kry_String("  The plan could not be written into ") + folder + ".");
             else
-                plan.report.append(Kry_String("  Plan written to ") + file + ".");
+                plan.report.append(Kry_String("  Plan written to ") + getFileName(file) + " in the group's folder.");
         }
         for (int l = 0; l < plan.report.length(); ++l) run.lines.append(plan.report[l]);
         run.lines.append(kRule);

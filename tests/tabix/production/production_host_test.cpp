@@ -36,8 +36,9 @@ protected:
 
 TEST_F(ProductionHost, OkOfTheCuttingStockDialogRunsTheOptimisationOnWhatItGaveBack) {
     // The newest lists of every group are loaded, a stock row is added to
-    // the first group, then OK; a second run in stock-only mode is cancelled.
-    const auto run = runScript(folder, "CUTTINGSTOCK 0\nCLICK 8592\nCLICK 1\nCLICK 8606\nCLICK 1\nJOURNAL\n"
+    // the first group, then OK and the plans are closed; a second run in
+    // stock-only mode is cancelled.
+    const auto run = runScript(folder, "CUTTINGSTOCK 0\nCLICK 8592\nCLICK 1\nCLICK 8606\nCLICK 1\nCLICK 1\nJOURNAL\n"
                                        "CUTTINGSTOCK 1\nCLICK 2\nJOURNAL\n");
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string output = after(run.output, "Cutting stock dialog ended");
