@@ -463,6 +463,8 @@ void describeCommands() {
         {"CUTTINGSTOCK", "<stock lists only 0|1>",
          "prepares the cutting-stock optimisation of the library's groups; OK runs it"},
         {"DSTVPOINTS", "", "opens the DSTV point groups of the library"},
+        {"CUTPLAN", "<cutting-stock group>",
+         "plans the cuts of a group from its lists, prints the plan and writes it as Plan<N>.cut beside them"},
         {"TABIXGROUP", "", "adds the command TABIXHELLO in a group of its own"},
         {"TABIXHELLO", "", "prints a line (a command of the group ARDOVAN_TABIX)"},
         {"SECTIONLIB", "<full system name, - for none>",
