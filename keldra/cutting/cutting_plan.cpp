@@ -99,6 +99,9 @@ void describe(const char* source, const Job& job, const Plan& plan, GroupPlan& o
                               : amount(plan.lowerBound) + (plan.boundProven ? "" : " (relaxation stopped by the time limit)");
     out.report.append(std::string(purchase ? "  Bought: " : "  Stock used: ") + (used.empty() ? "none" : used) +
                       "; plan " + amount(plan.cost) + ", lower bound " + bound + ".");
+    if (plan.limitReached)
+        out.report.append("  The time limit of " + formatLength(job.settings.timeLimit) +
+                          " s ended the search early; a better plan may exist.");
     out.rows.append(Kry_StringArray{"bound", source, plan.complete() ? Kry_String(plan.lowerBound, 3, true) : Kry_String(),
                                     Kry_String(plan.cost, 3, true),
                                     !plan.complete() ? "short" : plan.boundProven ? "proven" : "limit"});

@@ -432,6 +432,7 @@ public:
     bool solveInteger(const std::vector<BarGroup>& start, double target, int milliseconds,
                       std::vector<long long>& bars, bool& optimal) {
         target_ = target;
+        if (milliseconds <= 0) return false;
         for (const BarGroup& g : start) add({g.stock, g.contents});
         if (!solve(milliseconds)) return false;
         const int n = glp_get_num_cols(lp_);
@@ -624,13 +625,14 @@ void toPlan(const Job& job, const Problem& p, const std::vector<BarGroup>& group
         pattern.bars = g.bars;
         std::int64_t length = 0;
         long long pieces = 0;
-        for (auto [item, n] : g.contents) {
+        for (const auto& [item, n] : g.contents) {
             Cut cut;
             cut.length = toMm(p.length[item]);
             cut.pieces = n;
+            const int rowsOf = item;  // a lambda cannot name a structured binding
             auto joined = [&](std::string Member::*field) {
                 std::vector<std::string> texts;
-                for (int r : p.members[item]) {
+                for (int r : p.members[rowsOf]) {
                     const std::string& text = job.members[std::size_t(r)].*field;
                     if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
                         texts.push_back(text);
@@ -975,7 +977,7 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
         // them is the exact problem.
         for (const Column& column : all) master.add(column);
         bool optimal = false;
-        best = integerPlan(p, master, best, target, std::max(50, budget.milliseconds()), optimal);
+        best = integerPlan(p, master, best, target, budget.milliseconds(), optimal);
         cutShort = cutShort || !optimal;
     } else if (whole.solved) {
         // The relaxation's columns and values, before residual rounding
@@ -1021,7 +1023,7 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
                 bool optimal = false;
                 const std::vector<BarGroup> restPlan = integerPlan(rest, residual, firstFit(rest),
                                                                    target - costOf(p, rounded),
-                                                                   std::max(50, budget.milliseconds()), optimal);
+                                                                   budget.milliseconds(), optimal);
                 rounded.insert(rounded.end(), restPlan.begin(), restPlan.end());
             }
             trimSurplus(p, rounded);
