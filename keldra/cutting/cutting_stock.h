@@ -3,11 +3,17 @@
 //
 // The method is column generation: the linear relaxation over cutting
 // patterns is solved by the simplex method (GLPK), new patterns are priced
-// by a bounded knapsack of our own, and the integer plan is made by rounding
-// the relaxation down and solving what remains as a small integer program
-// (GLPK's branch and bound, started from first-fit decreasing), with a
-// repair step that places leftover pieces. First-fit decreasing is also
-// kept as the plan of last resort, so that a plan is never worse than it.
+// by a bounded knapsack of our own, and the relaxation's optimum (or, when
+// pricing is cut short, its Lagrangian bound) is the plan's lower bound.
+// The integer plan: when a group has at most a few thousand patterns, all
+// of them go into GLPK's branch and bound (exact when it ends in time);
+// otherwise residual rounding (keep the bars the relaxation takes whole,
+// price and solve the rest again, round the largest column up when none
+// is whole), and when that misses the rounded-up bound, the rest after
+// rounding down as a small integer program. Every integer program starts
+// from first-fit decreasing and stops as soon as it reaches the bound; a
+// repair step places pieces left over. First-fit decreasing is also kept
+// as the plan of last resort, so that a plan is never worse than it.
 //
 // Lengths are millimetres. A bar of length L holds pieces l1..ln when
 // l1 + .. + ln + n * kerf <= L + kerf: every piece is sawn off with one
@@ -16,8 +22,9 @@
 // long (and `minOffcut` is positive); otherwise it is waste.
 //
 // Every run is bounded: `timeLimit` seconds for the whole run (the first
-// relaxation may take half of it, the integer plan the rest), at most
-// `iterationLimit` rounds of pricing, and a node limit in every knapsack.
+// relaxation may take half of it, the integer plan the rest; GLPK gets the
+// time left as its own limit), at most `iterationLimit` rounds of pricing,
+// 200000 nodes in every knapsack and 250000 nodes when listing patterns.
 // Input beyond the limits below is refused before anything is solved.
 #pragma once
 

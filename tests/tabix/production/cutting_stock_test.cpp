@@ -577,10 +577,26 @@ TEST_F(CuttingStockTest, TheOptimisationRecordsTheInputTheDialogPrepared) {
         ASSERT_TRUE(driver.click(d, D::kAddRow1));
         typeIntoCell(d, 0, 1, 3, "B3");
     }));
+    // The plans show in the information dialog, one block per group.
+    std::string shown, title;
+    driver.onDialog(kDlgInfoTemplate, [&](ui::Window& w) {
+        title = w.text();
+        shown = static_cast<ui::Dialog&>(w).itemText(kDlgInfoText);
+        EXPECT_TRUE(driver.click(w, ui::id::ok));
+    });
     ASSERT_TRUE(runCuttingStockOptimisation(data));
-    EXPECT_EQ(journalLines(), (std::vector<std::string>{"cutting stock run: 2 groups",
-                                                        "cutting stock group 3 \"IPE 200\": 3 members, 2 stock, 0 purchase",
-                                                        "cutting stock group 7 \"HEA 160\": 1 members, 1 stock, 1 purchase"}));
+    EXPECT_EQ(title, "Cutting plan");
+    EXPECT_NE(shown.find("Cutting plan for \"IPE 200\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Cutting plan for \"HEA 160\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Plan written to Plan1.cut"), std::string::npos) << shown;
+    const std::vector<std::string> lines = journalLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"cutting stock run: 2 groups",
+                                        "cutting stock group 3 \"IPE 200\": 3 members, 2 stock, 0 purchase",
+                                        "cutting stock group 7 \"HEA 160\": 1 members, 1 stock, 1 purchase"}));
+    EXPECT_EQ(lines[3].rfind("cutting stock plan \"IPE 200\": ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4].rfind("cutting stock plan \"HEA 160\": ", 0), 0u) << lines[4];
 }
 
 TEST(CuttingStockRecord, GroupsKeepTheirRowsTogetherAndRemoveThemWithTheGroup) {
