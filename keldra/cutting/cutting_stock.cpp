@@ -3,7 +3,9 @@
 //   bars and their groups         (BarGroup, trimming, first-fit decreasing)
 //   the master program            (Master: GLPK's relaxation and integer program)
 //   column generation             (generateColumns)
-//   the plan                      (toPlan, optimise)
+//   the plan                      (toPlan, repair, bounds, listing all patterns,
+//                                  integer plans, residual rounding)
+//   the public calls              (validate, firstFitDecreasing, optimise)
 #include "keldra/cutting/cutting_stock.h"
 
 #include "keldra/cutting/knapsack.h"
