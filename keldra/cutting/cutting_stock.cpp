@@ -538,6 +538,8 @@ struct Budget {
     bool over() const { return Clock::now() >= deadline || iterations <= 0; }
 };
 
+bool integralCosts(const Problem& p);
+
 struct Relaxation {
     double bound = 0;      // no covering of the demand costs less
     bool converged = false;
@@ -552,6 +554,7 @@ struct Relaxation {
 Relaxation generateColumns(const Problem& p, Master& master, const std::vector<long long>& demand,
                            const std::vector<long long>& available, Budget& budget) {
     Relaxation result;
+    const bool wholeCosts = integralCosts(p);
     long long pieces = 0;
     for (long long d : demand) pieces += d;
     while (true) {
@@ -592,6 +595,14 @@ Relaxation generateColumns(const Problem& p, Master& master, const std::vector<l
         if (!added) {
             result.converged = true;
             result.bound = std::max(result.bound, master.objective());
+            break;
+        }
+        // With whole costs only the rounded-up bound counts: once the bound
+        // and the master's optimum round up alike, further rounds would only
+        // refine fractions (the long tail of column generation).
+        const double slack = 1e-6 * std::max(1.0, result.bound);
+        if (wholeCosts && std::ceil(result.bound - slack) >= std::ceil(master.objective() - slack)) {
+            result.converged = true;
             break;
         }
     }

@@ -103,7 +103,9 @@ struct Plan {
     double lowerBound = 0;
     bool boundIsBars = false;  // every stock row costs the same: costs count bars
     double barCost = 0;        // that common cost
-    bool boundProven = false;  // the relaxation was solved to its end
+    // The bound is final: the relaxation was solved to its end, or (with
+    // whole costs) its rounded-up value could not rise any more.
+    bool boundProven = false;
     bool limitReached = false; // a time or iteration limit cut the search short
     double seconds = 0;
 

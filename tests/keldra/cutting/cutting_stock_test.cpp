@@ -122,7 +122,10 @@ TEST(CuttingStock, ClassicInstanceReachesTheRoundedUpBound) {
     expectSound(job, plan);
     EXPECT_TRUE(plan.boundProven);
     EXPECT_TRUE(plan.boundIsBars);
-    EXPECT_NEAR(plan.lowerBound, 452.25, 1e-6);
+    // The relaxation's optimum is 452.25; pricing may stop once the bound
+    // rounds up to 453.
+    EXPECT_GT(plan.lowerBound, 452);
+    EXPECT_LE(plan.lowerBound, 452.25 + 1e-6);
     EXPECT_EQ(plan.bars, 453);
 }
 
