@@ -20,12 +20,28 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <time.h>
 
 namespace cutting {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The budget of a run counts the processor time of its thread, so that a
+// busy machine gives the same plans, only later.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept {
+        timespec ts{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+using Clock = ThreadClock;
+using WallClock = std::chrono::steady_clock;
 
 // Patterns are listed in full, rather than priced, up to this many.
 constexpr std::size_t kEnumerationLimit = 5000;
@@ -951,11 +967,11 @@ bool validate(const Job& job, std::string& error) {
 
 bool firstFitDecreasing(const Job& job, Plan& plan, std::string& error) {
     if (!validate(job, error)) return false;
-    const auto started = Clock::now();
+    const auto started = WallClock::now();
     const Problem p = fromJob(job);
     Plan result;
     toPlan(job, p, firstFit(p), result);
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    result.seconds = std::chrono::duration<double>(WallClock::now() - started).count();
     plan = result;
     return true;
 }
@@ -963,6 +979,7 @@ bool firstFitDecreasing(const Job& job, Plan& plan, std::string& error) {
 bool optimise(const Job& job, Plan& plan, std::string& error) {
     if (!validate(job, error)) return false;
     const auto started = Clock::now();
+    const auto wallStarted = WallClock::now();
     const Problem p = fromJob(job);
     const auto limit = std::chrono::microseconds(std::llround(job.settings.timeLimit * 1e6));
     // The relaxation of the whole demand may take half of the time, so that
@@ -1050,7 +1067,7 @@ bool optimise(const Job& job, Plan& plan, std::string& error) {
     toPlan(job, p, best, result);
     setBound(p, bound, whole.converged, result);
     result.limitReached = !whole.converged || (cutShort && Clock::now() >= budget.deadline);
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    result.seconds = std::chrono::duration<double>(WallClock::now() - wallStarted).count();
     plan = result;
     return true;
 }

@@ -21,7 +21,8 @@
 // end. What is left of a bar is an offcut when it is at least `minOffcut`
 // long (and `minOffcut` is positive); otherwise it is waste.
 //
-// Every run is bounded: `timeLimit` seconds for the whole run (the first
+// Every run is bounded: `timeLimit` seconds of processor time for the whole
+// run, so that a busy machine gives the same plans (the first
 // relaxation may take half of it, the integer plan the rest; GLPK gets the
 // time left as its own limit), at most `iterationLimit` rounds of pricing,
 // 200000 nodes in every knapsack and 250000 nodes when listing patterns.
@@ -107,7 +108,7 @@ struct Plan {
     // whole costs) its rounded-up value could not rise any more.
     bool boundProven = false;
     bool limitReached = false; // a time or iteration limit cut the search short
-    double seconds = 0;
+    double seconds = 0;        // as the clock on the wall ran
 
     bool complete() const;
     long long missingPieces() const;
