@@ -23,6 +23,7 @@
 #include "ui/common_dialogs.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
+#include "ui/dialog.h"
 #include "ui/display.h"
 #include "ui/paint.h"
 #include "ui/text_fit.h"
@@ -385,10 +386,20 @@ public:
             for (ui::Window* w : ui::desktop().topLevels()) {
                 if (w == cad::mainWindow() || !w->isVisible()) continue;
                 const std::string file = arg + fileNameFor(w->text()) + ".png";
+                const size_t filled = ui::controlsWithContent(*w).size();
+                const auto* dialog = dynamic_cast<const ui::Dialog*>(w);
+                const std::string from =
+                    dialog && dialog->templateId() ? " (dialog " + std::to_string(dialog->templateId()) + ")" : "";
                 if (ui::saveWindowPng(*w, file)) {
-                    acutPrintf("Rendered %s to %s\n", describe(w).c_str(), file.c_str());
+                    acutPrintf("Rendered %s%s to %s, %zu controls with content\n", describe(w).c_str(), from.c_str(),
+                               file.c_str(), filled);
                 } else {
                     cad::failCommand("*Render failed* " + file);
+                    ok = false;
+                }
+                // A dialog of labels and buttons alone was given nothing to show.
+                if (filled == 0) {
+                    cad::failCommand("*Empty dialog* " + describe(w) + " shows no text, item, cell or picture");
                     ok = false;
                 }
                 for (const ui::UnfitText& unfit : ui::textsThatDoNotFit(*w)) {

@@ -84,6 +84,7 @@ public:
     const ui::ScrollBar& verticalBar() const;
 
     bool acceptsFocus() const override { return true; }
+    bool showsContent() const override { return !thumbs_.empty(); }
     unsigned dialogKeys() const override { return ui::wantArrows; }
 
 protected:

@@ -111,6 +111,13 @@ GridWindow::GridWindow(std::string className) : ui::Window(std::move(className))
     });
 }
 
+bool GridWindow::showsContent() const {
+    for (int row = 1; row <= sheet_.maxRows(); ++row)
+        for (int col = 1; col <= sheet_.maxCols(); ++col)
+            if (!sheet_.data(col, row).empty() || sheet_.hasFormula(col, row)) return true;
+    return false;
+}
+
 unsigned GridWindow::dialogKeys() const {
     unsigned keys = ui::wantArrows | ui::wantChars | ui::wantEnter;
     if (sheet_.editMode()) keys |= ui::wantEscape;

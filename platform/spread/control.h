@@ -137,6 +137,8 @@ public:
     // While a cell is edited Escape belongs to the editor: it cancels the
     // edit and leaves the dialog open.
     unsigned dialogKeys() const override;
+    // A cell under the headers holds a text or a formula.
+    bool showsContent() const override;
 
     // Free as the tab-out rule counts it: not locked, and the anchor of a
     // span around it not locked either.

@@ -84,6 +84,12 @@ std::string captionText(std::string_view caption) {
 
 Static::Static() : Window("Static") {}
 
+bool Static::showsContent() const {
+    if (kind() == style::stat::bitmap) return !bitmap_.isNull();
+    if (kind() == style::stat::icon) return !icon_.isNull();
+    return false;
+}
+
 void Static::onCreate() {
     // A picture static names its resource by number in its text ("217" or "#217").
     if (kind() != style::stat::bitmap && kind() != style::stat::icon) return;

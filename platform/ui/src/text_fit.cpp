@@ -87,7 +87,21 @@ void collect(const Window& window, std::vector<UnfitText>& unfit) {
     }
 }
 
+void collectContent(const Window& window, std::vector<Window*>& found) {
+    for (Window* child : window.children()) {
+        if (!child->isVisible()) continue;
+        if (child->showsContent()) found.push_back(child);
+        collectContent(*child, found);
+    }
+}
+
 }  // namespace
+
+std::vector<Window*> controlsWithContent(const Window& window) {
+    std::vector<Window*> found;
+    collectContent(window, found);
+    return found;
+}
 
 std::vector<UnfitText> textsThatDoNotFit(const Window& window) {
     std::vector<UnfitText> unfit;

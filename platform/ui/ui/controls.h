@@ -49,6 +49,8 @@ public:
     const Icon& icon() const { return icon_; }
     // Plain text and pictures let the mouse through unless they notify.
     bool hitTransparent() const override { return !hasStyle(style::stat::notify); }
+    // A picture shows content; a label's text is the dialog's own.
+    bool showsContent() const override;
 
 protected:
     void onCreate() override;
@@ -122,6 +124,7 @@ public:
     Edit();
     bool isMultiLine() const { return hasStyle(style::edit::multiLine); }
     bool isReadOnly() const { return hasStyle(style::edit::readOnly); }
+    bool showsContent() const override { return !text().empty(); }
     void setReadOnly(bool readOnly);
     // 0 means no limit of our own (the text still stops at 1 MiB).
     void setLimitText(size_t limit) { limit_ = limit; }
@@ -227,6 +230,8 @@ public:
     int64_t itemData(int index) const;
     int findStringExact(std::string_view text, int after = -1) const;
     int curSel() const { return curSel_; }
+    // Items, or a text in a combo box's edit part.
+    bool showsContent() const override { return !items_.empty() || !text().empty(); }
 
 protected:
     using Window::Window;

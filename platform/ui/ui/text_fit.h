@@ -24,4 +24,9 @@ struct UnfitText {
 // are taller than the label (it always has room for one line).
 std::vector<UnfitText> textsThatDoNotFit(const Window& window);
 
+// The visible controls inside `window` that show content (see
+// Window::showsContent): none for a dialog that shows nothing of its data,
+// an empty frame of labels and buttons.
+std::vector<Window*> controlsWithContent(const Window& window);
+
 }  // namespace ui

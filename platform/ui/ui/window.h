@@ -259,6 +259,10 @@ public:
     // a group box): drawn before its siblings and hit by the mouse only
     // where none of them is, whatever the z-order says.
     virtual bool isBackdrop() const { return false; }
+    // Whether the window shows something it was given to show: a text typed
+    // or set, a list item, a filled cell, a picture. Labels and buttons show
+    // the dialog's own texts and do not count.
+    virtual bool showsContent() const { return false; }
     // The cursor last asked for while the mouse was over this window.
     void requestCursor(Cursor cursor);
 
