@@ -588,7 +588,9 @@ public:
         if (!input.nextToken("Dialog: ", token)) return false;
         acutPrintf("Dialog: %s\n", token.c_str());
         const std::string name = upper(token);
-        static const char* const allowed[] = {"CLICK", "KEY", "TYPE", "CONTROL", "WAIT", "RENDER", "WINDOWS", "FOCUS", "ECHO"};
+        // ANSWER too: the dialog's own message boxes are asked inside its run.
+        static const char* const allowed[] = {"CLICK",   "KEY",   "TYPE", "CONTROL", "WAIT",
+                                              "RENDER", "WINDOWS", "FOCUS", "ECHO",    "ANSWER"};
         bool isAllowed = false;
         for (const char* a : allowed) isAllowed = isAllowed || name == a;
         if (!isAllowed) {

@@ -25,6 +25,13 @@
 //   SELECTMACRO <folder> runs the macro selection dialog on the library's
 //                        folder of macro drawings "<folder>\\" and its
 //                        sub-folders, and prints the drawing chosen
+//   MACROSAMPLEMODAL <name>  the sample macro in a modal macro dialog
+//   MACROCUTS <name> <cut>   places the sample macro and defines a new
+//                        cut of it in the macro cuts dialog
+//   PROFCUTS <profile>   places a profile with two cuts and opens its
+//                        profile cuts dialog
+//   TABLE <table>        the library's profile table "prof\\<table>.pr" in
+//                        the table dialog; prints the rows it gives back
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
 //                        the suite's other modules do for the dialogs
 //   LEVELADD LEVELS GRID LOOKUP PROFFEATURES   see drawing_commands.h
@@ -58,11 +65,13 @@
 #include "platform/cad/rx.h"
 #include "host/modules/sample_macro.h"
 #include "keldra/cutting/cutting_stock_run.h"
+#include "keldra/profcuts/prof_cuts_data.h"
 #include "keldra/journal.h"
 #include "keldra/kry_files.h"
 #include "keldra/kry_settings.h"
 #include "keldra/library/section_library.h"
 #include "keldra/macro/live_macros.h"
+#include "keldra/macro/macro_cuts.h"
 #include "keldra/macro/macro_editor.h"
 #include "keldra/macro/macro_data.h"
 #include "platform/files/files.h"
@@ -94,6 +103,8 @@ std::map<int, AcDbObjectId> PlacedMacros;
 
 bool dialogNumber(int& number) { return cad::getInt("Dialog number: ", number); }
 
+AcDbObjectId placeInstance(MacroData& data);
+
 using StartModeless = decltype(StartDlgMacroModeless);
 
 StartModeless* modelessEntry() { return tabixEntry<StartModeless>("_Z21StartDlgMacroModelessbR9MacroDataRi"); }
@@ -103,12 +114,7 @@ StartModeless* modelessEntry() { return tabixEntry<StartModeless>("_Z21StartDlgM
 // that does not open takes its instance with it; one that opens is
 // remembered under its `number`.
 bool openPlaced(StartModeless* start, bool keepFocus, MacroData& data, int& number) {
-    const AcDbObjectId id = cad::drawing().create("macro");
-    cad::drawing().setProperty(id, "caption", data.caption.str());
-    for (const MacroTabData& tab : data.tabs)
-        for (const MacroCell& cell : tab.cells)
-            cad::drawing().setProperty(id, (tab.moduleName + "." + cell.label).str(), cell.value.str());
-    data.objectIds.append(id);
+    const AcDbObjectId id = placeInstance(data);
     if (!start(keepFocus, data, number)) {
         cad::drawing().erase(id);
         cad::failCommand("*Error* The macro dialog could not be opened.");
@@ -131,6 +137,34 @@ void macroOpen() {
     acutPrintf("Macro dialog %d opened.\n", number);
 }
 
+// The library's sample macro "Macros\\<name>.mac"; false, with the reason
+// on the command line, when there is none.
+bool readSample(const std::string& name, MacroData& data) {
+    const Kry_String folder = gSettings.libDir() + "Macros\\";
+    Kry_String file;
+    if (!pathInFolder(folder, Kry_String(name) + ".mac", file)) {
+        cad::failCommand("*Error* The sample macro name \"" + name + "\" leads out of the folder " + folder.str() +
+                         ".");
+        return false;
+    }
+    if (!sample::readSampleMacro(file, data)) {
+        cad::failCommand("*Error* No sample macro " + file.str() + ".");
+        return false;
+    }
+    return true;
+}
+
+// An instance of `data` in the drawing, with its caption and values.
+AcDbObjectId placeInstance(MacroData& data) {
+    const AcDbObjectId id = cad::drawing().create("macro");
+    cad::drawing().setProperty(id, "caption", data.caption.str());
+    for (const MacroTabData& tab : data.tabs)
+        for (const MacroCell& cell : tab.cells)
+            cad::drawing().setProperty(id, (tab.moduleName + "." + cell.label).str(), cell.value.str());
+    data.objectIds.append(id);
+    return id;
+}
+
 void macroSample() {
     int keepFocus = 0;
     std::string name;
@@ -138,20 +172,100 @@ void macroSample() {
     auto* start = modelessEntry();
     if (!start) return;
     MacroData data;
-    const Kry_String folder = gSettings.libDir() + "Macros\\";
-    Kry_String file;
-    if (!pathInFolder(folder, Kry_String(name) + ".mac", file)) {
-        cad::failCommand("*Error* The sample macro name \"" + name + "\" leads out of the folder " + folder.str() +
-                         ".");
-        return;
-    }
-    if (!sample::readSampleMacro(file, data)) {
-        cad::failCommand("*Error* No sample macro " + file.str() + ".");
-        return;
-    }
+    if (!readSample(name, data)) return;
     int number = -1;
     if (!openPlaced(start, keepFocus != 0, data, number)) return;
     acutPrintf("Macro dialog %d opened on \"%s\".\n", number, data.caption.c_str());
+}
+
+void macroSampleModal() {
+    std::string name;
+    if (!cad::getString("Sample macro: ", name)) return;
+    auto* start = tabixEntry<decltype(StartDlgMacro)>("_Z13StartDlgMacroR9MacroData");
+    if (!start) return;
+    MacroData data;
+    if (!readSample(name, data)) return;
+    placeInstance(data);
+    start(data);
+    acutPrintf("Modal macro dialog on \"%s\" ended, closed %d.\n", data.caption.c_str(), int(data.closed));
+}
+
+void macroCuts() {
+    std::string name, cut;
+    if (!cad::getString("Sample macro: ", name) || !cad::getString("Name of the new cut: ", cut)) return;
+    auto* start = tabixEntry<bool(DlgMacroCutsData&, bool&)>("_Z17StartDlgMacroCutsR16DlgMacroCutsDataRb");
+    if (!start) return;
+    MacroData macro;
+    if (!readSample(name, macro)) return;
+    if (macro.tabs.isEmpty()) {
+        cad::failCommand("*Error* The sample macro " + name + " has no module to cut.");
+        return;
+    }
+    DlgMacroCutsData data;
+    data.name = cut;
+    data.kind = kCutProfVsPlate;
+    DlgMacroCutsData::GetDefaultValues(data.kind, data.varNames, data.varValues, data.varFlags);
+    data.where.mode = 1;
+    data.where.macroId = placeInstance(macro);
+    data.where.moduleName = macro.tabs[0].moduleName;
+    bool escaped = false;
+    if (!start(data, escaped)) {
+        acutPrintf("Macro cuts dialog ended with Cancel%s.\n", escaped ? " (Escape)" : "");
+        return;
+    }
+    acutPrintf("Cut \"%s\" of kind %d on %s:", data.name.c_str(), data.kind, data.where.moduleName.c_str());
+    for (int i = 0; i < data.varNames.length(); ++i)
+        acutPrintf(" %s=%s%s", data.varNames[i].c_str(), i < data.varValues.length() ? data.varValues[i].c_str() : "",
+                   i < int(data.varFlags.size()) && data.varFlags[size_t(i)] ? " (offered)" : "");
+    acutPrintf("\n");
+}
+
+void profCuts() {
+    std::string profile;
+    if (!cad::getString("Profile (a section name such as HEA200): ", profile)) return;
+    auto* start = tabixEntry<bool(DlgProfCutsData&)>("_Z20StartEditProfCutsDlgR15DlgProfCutsData");
+    if (!start) return;
+    const AcDbObjectId beam = cad::drawing().create("profile");
+    cad::drawing().setProperty(beam, "name", profile);
+    for (const char* name : {"Web cut", "Flange notch"}) {
+        const AcDbObjectId cut = cad::drawing().create("cut");
+        cad::drawing().setProperty(cut, "profile", std::to_string(beam.asOldId()));
+        cad::drawing().setProperty(cut, "name", name);
+    }
+    DlgProfCutsData data(beam);
+    acutPrintf("Profile cuts dialog ended with %s.\n", start(data) ? "OK" : "Cancel");
+}
+
+void table() {
+    std::string name;
+    if (!cad::getString("Profile table of the library (HEA, IPE ...): ", name)) return;
+    using Start = bool(const Kry_StringArray&, const Kry_StringArray&, std::vector<Kry_StringArray>&, bool,
+                       const Kry_String&, const Kry_String&);
+    auto* start = tabixEntry<Start>(
+        "_Z15startGridDialogRK15Kry_StringArrayS1_RSt6vectorIS_SaIS_EEbRK10Kry_StringS8_");
+    if (!start) return;
+    const Kry_String folder = gSettings.libDir() + "prof\\";
+    Kry_String file, header;
+    Kry_Array<Kry_StringArray> lines;
+    if (!pathInFolder(folder, Kry_String(name) + ".pr", file) || !readFile(file, header, lines) ||
+        lines.length() < 2) {
+        cad::failCommand("*Error* No profile table " + folder.str() + name + ".pr.");
+        return;
+    }
+    // The shape line, the column titles, then one row per profile.
+    const Kry_StringArray columns = lines[1];
+    std::vector<Kry_StringArray> rows;
+    for (int i = 2; i < lines.length(); ++i) rows.push_back(lines[i]);
+    if (!start(columns, {}, rows, true, "", Kry_String(name))) {
+        acutPrintf("Table dialog ended with Cancel.\n");
+        return;
+    }
+    acutPrintf("Table dialog ended with OK, %zu rows:\n", rows.size());
+    for (const Kry_StringArray& row : rows) {
+        std::string line;
+        for (int i = 0; i < row.length(); ++i) line += (i ? ";" : "") + row[i].str();
+        acutPrintf("  %s\n", line.c_str());
+    }
 }
 
 void journal() {
@@ -465,6 +579,10 @@ void describeCommands() {
         {"DSTVPOINTS", "", "opens the DSTV point groups of the library"},
         {"CUTPLAN", "<cutting-stock group>",
          "plans the cuts of a group from its lists, prints the plan and writes it as Plan<N>.cut beside them"},
+        {"MACROSAMPLEMODAL", "<sample macro>", "runs a macro of the library's Macros folder in a modal macro dialog"},
+        {"MACROCUTS", "<sample macro> <cut name>", "places a sample macro and defines a new cut of it"},
+        {"PROFCUTS", "<profile>", "places a profile with two cuts and lists them in the profile cuts dialog"},
+        {"TABLE", "<profile table>", "edits a profile table of the library in the table dialog"},
         {"TABIXGROUP", "", "adds the command TABIXHELLO in a group of its own"},
         {"TABIXHELLO", "", "prints a line (a command of the group ARDOVAN_TABIX)"},
         {"SECTIONLIB", "<full system name, - for none>",
@@ -496,6 +614,8 @@ void registerCommands() {
         {"SELECTMACRO", &selectMacro}, {"TABIXGROUP", &tabixGroup},
         {"SECTIONLIB", &sectionLib},   {"LIBSIMPLE", &libSimple},
         {"CUTTINGSTOCK", &cuttingStock}, {"DSTVPOINTS", &dstvPoints},   {"CUTPLAN", &cutPlan},
+        {"MACROSAMPLEMODAL", &macroSampleModal}, {"MACROCUTS", &macroCuts}, {"PROFCUTS", &profCuts},
+        {"TABLE", &table},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
     drawing_commands::registerCommands(commands(), kGroup);

@@ -5,6 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/host/host_runner.h"
@@ -37,6 +42,62 @@ TEST(SampleInstallation, LauncherStartsTheHostWithTheSuiteLoaded) {
         << output;
     EXPECT_NE(output.find("Macro dialog 0 opened."), std::string::npos) << output;
     EXPECT_NE(output.find("Module KryLoader.arx unloaded."), std::string::npos) << output;
+}
+
+// The dialogs of the suite as its resource scripts define them: every
+// DIALOG that is not a child page (a value page, a tab's page) is one a user
+// sees on its own.
+std::set<int> dialogsOfTheSuite() {
+    std::set<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(ARDOVAN_SOURCE_DIR "/tabix/resources")) {
+        if (entry.path().extension() != ".rc") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int current = 0;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, std::regex(R"(^DIALOG\s+(\d+))"))) {
+                current = std::stoi(m[1]);
+                ids.insert(current);
+            } else if (current && std::regex_search(line, std::regex(R"(^STYLE\b.*\bchild\b)"))) {
+                ids.erase(current);
+            } else if (line.rfind("BEGIN", 0) == 0) {
+                current = 0;
+            }
+        }
+    }
+    return ids;
+}
+
+// The demo as scripts/demo runs it, headless: every dialog of the suite is
+// rendered, and each picture is of a dialog whose controls show content
+// (texts, items, cells, pictures given to it), never an empty frame.
+TEST(SampleInstallation, DemoRendersEveryDialogOfTheSuiteFilled) {
+    const std::set<int> suite = dialogsOfTheSuite();
+    ASSERT_GE(suite.size(), 10u);
+    host_test::TempFolder folder;
+    const host_test::HostRun run = host_test::runHostProgram(
+        {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
+         files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
+        folder.native());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("*Empty dialog*"), std::string::npos) << run.output;
+
+    const std::regex rendered(R"re(^Rendered "(.*)" \[[^\]]*\] \(dialog (\d+)\) to (.*\.png), (\d+) controls with content$)re");
+    std::map<int, std::string> shown;  // template id -> a title it was shown under
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, rendered)) continue;
+        SCOPED_TRACE(line);
+        EXPECT_GT(std::stoi(m[4]), 0);
+        std::string file = m[3];
+        for (char& c : file) c = c == '\\' ? '/' : c;
+        EXPECT_GT(std::filesystem::file_size(folder.native(file)), 1000u);
+        shown[std::stoi(m[2])] = m[1];
+    }
+    for (int id : suite) EXPECT_TRUE(shown.count(id)) << "the demo does not show dialog " << id << "\n" << run.output;
 }
 
 // The demo script in each work language: every dialog it shows is rendered

@@ -714,5 +714,23 @@ TEST_F(SpreadControl, PaintingAHugeGridWithBarsShownWhenNeededTouchesOnlyTheCell
     EXPECT_LE(grid->lastPaintedCells(), inView);
 }
 
+// A grid shows content when a cell under its headers holds a text or a
+// formula; titles alone, or a cell beyond the counts, leave it empty.
+TEST_F(SpreadControl, AGridShowsContentOnlyWithAFilledCell) {
+    EXPECT_FALSE(grid->showsContent());
+    sheet().setData(2, 0, "Length");
+    sheet().setData(0, 3, "Row 3");
+    EXPECT_FALSE(grid->showsContent());
+    sheet().setFormula(4, 6, "=1+2");
+    EXPECT_TRUE(grid->showsContent());
+    sheet().setFormula(4, 6, "");
+    EXPECT_FALSE(grid->showsContent());
+    sheet().setData(3, 5, "300");
+    EXPECT_TRUE(grid->showsContent());
+    sheet().setMaxRows(4);
+    EXPECT_FALSE(grid->showsContent());
+}
+
 }  // namespace
 }  // namespace spread
+

@@ -2,7 +2,9 @@
 // text fits up to the last pixel its control gives it and not one further.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -126,3 +128,66 @@ TEST_F(TextFit, HiddenEmptyAndPictureControlsAreLeftOut) {
 }
 
 }  // namespace
+
+// What a dialog shows of its data: typed or set texts, list items and
+// pictures count; labels, buttons, check boxes and hidden controls do not.
+TEST(DialogContent, OnlyControlsThatShowWhatTheyWereGivenCount) {
+    ui::testing::Driver driver;
+    ui::DialogTemplate t;
+    t.rect = {0, 0, 300, 200};
+    t.style = st::visible;
+    struct Control {
+        int id;
+        const char* cls;
+        uint64_t style;
+        const char* text;
+    };
+    const Control controls[] = {
+        {1, "Static", st::stat::left, "Length"},       {2, "Button", st::button::pushButton, "OK"},
+        {3, "Button", st::button::autoCheckBox, "Weld"}, {4, "Button", st::button::groupBox, "Plate"},
+        {5, "Edit", 0, ""},                             {6, "ListBox", 0, ""},
+        {7, "ComboBox", st::combo::dropDownList, ""},   {8, "ComboBox", st::combo::dropDown, ""},
+        {9, "Static", st::stat::bitmap, ""},
+    };
+    for (const Control& c : controls) {
+        ui::ControlTemplate control;
+        control.id = c.id;
+        control.className = c.cls;
+        control.text = c.text;
+        control.rect = {5, 5, 50, 12};
+        control.style = st::visible | c.style;
+        t.controls.push_back(control);
+    }
+    ui::Dialog dialog;
+    ASSERT_TRUE(dialog.createModeless(t));
+    // An empty frame: labels and buttons alone.
+    EXPECT_TRUE(ui::controlsWithContent(dialog).empty());
+
+    struct Fill {
+        int id;
+        std::function<void(ui::Window&)> fill;
+    };
+    const Fill fills[] = {
+        {5, [](ui::Window& w) { w.setText("300.00"); }},
+        {6, [](ui::Window& w) { static_cast<ui::ListBox&>(w).addString("HEA 200"); }},
+        {7, [](ui::Window& w) { static_cast<ui::ComboBox&>(w).addString("S235"); }},
+        {8, [](ui::Window& w) { w.setText("M20"); }},
+        {9, [](ui::Window& w) { static_cast<ui::Static&>(w).setBitmap(ui::Bitmap(4, 4)); }},
+    };
+    std::vector<ui::Window*> expected;
+    for (const Fill& f : fills) {
+        SCOPED_TRACE(f.id);
+        ui::Window* control = dialog.item(f.id);
+        f.fill(*control);
+        expected.push_back(control);
+        EXPECT_EQ(ui::controlsWithContent(dialog), expected);
+    }
+    // A hidden control shows nothing, nor do the controls of a hidden parent.
+    dialog.item(5)->setVisible(false);
+    expected.erase(expected.begin());
+    EXPECT_EQ(ui::controlsWithContent(dialog), expected);
+    // An emptied list is empty again.
+    static_cast<ui::ListBox*>(dialog.item(6))->resetContent();
+    expected.erase(expected.begin());
+    EXPECT_EQ(ui::controlsWithContent(dialog), expected);
+}
