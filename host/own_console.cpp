@@ -36,7 +36,8 @@ std::string consoleProgram() {
 
 std::vector<std::string> consoleCommand(const std::string& terminal, const std::string& self,
                                         const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{terminal, "-title", "CAD host", "-geometry", "110x32", "-e", self};
+    std::vector<std::string> command{terminal, "-title", "CAD host", "-fa", "DejaVu Sans Mono", "-fs", "10",
+                                     "-geometry", "100x24+0-0", "-e", self};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }

@@ -1,9 +1,14 @@
 // The host program run as a person or the launcher starts it: modules from
 // the command line and from scripts, refusals, picks answered by a script,
 // the drawing, and the exit status.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,6 +385,107 @@ TEST(HostConsole, ConsoleShowsOnePromptPerCommand) {
     EXPECT_NE(run.output.find("Command: WAIT\nMilliseconds to wait: 50\nCommand: "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Command: Command:"), std::string::npos) << run.output;
     EXPECT_EQ(run.status, 0);
+}
+
+// The host as the launcher starts it: in a session of its own, with the
+// launcher's terminal as standard input, or with a terminal of its own.
+struct TerminalRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the host with `arguments` in a new session whose standard input is
+// the slave of a fresh pseudo terminal: the session's controlling terminal
+// when `own`, else a terminal of no session of the host's. `typed` goes to
+// the terminal; `environment` is set in the child ("NAME=value", or "NAME"
+// to remove it).
+TerminalRun runOnTerminal(bool own, const std::vector<std::string>& arguments, const std::string& typed,
+                          const std::vector<std::string>& environment) {
+    TerminalRun run;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ADD_FAILURE() << "no pseudo terminal";
+        return run;
+    }
+    const std::string slave = ::ptsname(master);
+    int out[2];
+    if (::pipe(out) != 0) return run;
+    std::vector<std::string> argv{"/usr/bin/timeout", "-s", "KILL", "60", CADHOST_EXE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> vector;
+    for (std::string& a : argv) vector.push_back(a.data());
+    vector.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        // Without O_NOCTTY the first terminal a session leader opens becomes its own.
+        const int in = ::open(slave.c_str(), own ? O_RDWR : O_RDWR | O_NOCTTY);
+        if (in < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        for (const std::string& e : environment) {
+            const size_t eq = e.find('=');
+            if (eq == std::string::npos) ::unsetenv(e.c_str());
+            else ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        ::execv(vector[0], vector.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    if (!typed.empty()) {
+        [[maybe_unused]] const ssize_t written = ::write(master, typed.data(), typed.size());
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, size_t(n));
+    ::close(out[0]);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    ::close(master);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+TEST(HostConsole, OnAnotherSessionsTerminalTheHostOpensAConsoleOfItsOwnOrSaysWhyItEnds) {
+    TempFolder folder;
+    const std::vector<std::string> arguments{"/nologo", "/ld", host_test::loaderPath()};
+    // Headless there is no console to open: the host says so and ends,
+    // without reading a line of the terminal.
+    TerminalRun run = runOnTerminal(false, arguments, "ECHO typed\n",
+                                    {"ARDOVAN_HEADLESS=1", "ARDOVAN_HOST_SCRIPT"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("started without a console of its own and without a script, so it ends"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("typed"), std::string::npos) << run.output;
+
+    // On a display the host runs itself in a console window; the terminal
+    // program gets the host's own file and every argument.
+    const std::string record = folder.native("xterm.args");
+    folder.write("xterm", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n");
+    std::filesystem::permissions(folder.native("xterm"), std::filesystem::perms::owner_all);
+    run = runOnTerminal(false, arguments, "",
+                        {"ARDOVAN_HEADLESS", "ARDOVAN_HOST_SCRIPT", "DISPLAY=:97",
+                         "PATH=" + folder.native() + ":/usr/bin:/bin"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string expected = "-title\nCAD host\n-fa\nDejaVu Sans Mono\n-fs\n10\n-geometry\n100x24+0-0\n-e\n" +
+                           std::filesystem::canonical(CADHOST_EXE).string() + "\n";
+    for (const std::string& a : arguments) expected += a + "\n";
+    EXPECT_EQ(test_support::readFile(record), expected) << run.output;
+
+    // A script given in the environment runs as it would anywhere.
+    folder.write("run.scr", "ECHO scripted\n");
+    run = runOnTerminal(false, arguments, "",
+                        {"ARDOVAN_HEADLESS=1", "ARDOVAN_HOST_SCRIPT=" + folder.system("run.scr")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Text to print: scripted\nscripted\n"), std::string::npos) << run.output;
+
+    // A person who starts the host in a terminal types at its console there.
+    run = runOnTerminal(true, arguments, "ECHO typed\nQUIT\n", {"ARDOVAN_HEADLESS=1", "ARDOVAN_HOST_SCRIPT"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Text to print: typed"), std::string::npos) << run.output;
 }
 
 }  // namespace
