@@ -292,12 +292,20 @@ TEST(HostProgram, TheConsoleSpeaksUtf8AndTheCommandLineWindows1252) {
     EXPECT_NE(named.output.find("Unknown command \"FROBZ\"."), std::string::npos) << named.output;
 }
 
-TEST(HostProgram, RenderWritesEveryShownDialogToAPicture) {
+// A macro dialog opened on a macro without tabs shows labels and buttons
+// alone: its picture is written, and RENDER fails, naming it empty.
+TEST(HostProgram, RenderWritesEveryShownDialogToAPictureAndFailsOnAnEmptyOne) {
     TempFolder folder;
     folder.write("r.scr", "MACROOPEN 0 Plate\nRENDER \"" + folder.system("pictures\\") + "\"\n");
     const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath(), "/script", folder.system("r.scr")},
                                        folder.native());
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Rendered \"Plate\" [Dialog] (dialog 8131) to " + folder.system("pictures\\Plate.png") +
+                              ", 0 controls with content\n*Empty dialog* \"Plate\" [Dialog] shows no text, item, "
+                              "cell or picture\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Script ended: 2 commands, 1 failed."), std::string::npos) << run.output;
     std::string png;
     ASSERT_TRUE(files::readFile(folder.system("pictures\\Plate.png"), png)) << run.output;
     EXPECT_EQ(png.substr(1, 3), "PNG");
