@@ -30,6 +30,7 @@
 //                        cut of it in the macro cuts dialog
 //   PROFCUTS <profile>   places a profile with two cuts and opens its
 //                        profile cuts dialog
+//   EVALUATE             the formula window on the spreadsheet "c:\\a\\t3.sss"
 //   TABLE <table>        the library's profile table "prof\\<table>.pr" in
 //                        the table dialog; prints the rows it gives back
 //   TABIXGROUP           registers the command group "ARDOVAN_TABIX", as
@@ -234,6 +235,13 @@ void profCuts() {
     }
     DlgProfCutsData data(beam);
     acutPrintf("Profile cuts dialog ended with %s.\n", start(data) ? "OK" : "Cancel");
+}
+
+void evaluate() {
+    auto* start = tabixEntry<void()>("_Z13EvaluateTabixv");
+    if (!start) return;
+    start();
+    acutPrintf("Formula window closed.\n");
 }
 
 void table() {
@@ -583,6 +591,7 @@ void describeCommands() {
         {"MACROCUTS", "<sample macro> <cut name>", "places a sample macro and defines a new cut of it"},
         {"PROFCUTS", "<profile>", "places a profile with two cuts and lists them in the profile cuts dialog"},
         {"TABLE", "<profile table>", "edits a profile table of the library in the table dialog"},
+        {"EVALUATE", "", "opens the formula window on the spreadsheet c:\\a\\t3.sss and evaluates its first cell"},
         {"TABIXGROUP", "", "adds the command TABIXHELLO in a group of its own"},
         {"TABIXHELLO", "", "prints a line (a command of the group ARDOVAN_TABIX)"},
         {"SECTIONLIB", "<full system name, - for none>",
@@ -615,7 +624,7 @@ void registerCommands() {
         {"SECTIONLIB", &sectionLib},   {"LIBSIMPLE", &libSimple},
         {"CUTTINGSTOCK", &cuttingStock}, {"DSTVPOINTS", &dstvPoints},   {"CUTPLAN", &cutPlan},
         {"MACROSAMPLEMODAL", &macroSampleModal}, {"MACROCUTS", &macroCuts}, {"PROFCUTS", &profCuts},
-        {"TABLE", &table},
+        {"TABLE", &table},             {"EVALUATE", &evaluate},
     };
     for (const Entry& e : entries) commands()->addCommand(kGroup, e.name, e.name, 0, e.function);
     drawing_commands::registerCommands(commands(), kGroup);

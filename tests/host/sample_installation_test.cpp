@@ -16,6 +16,9 @@
 
 namespace {
 
+// The drives of system paths as the demo has them (drive C for the formula window).
+const char* const kDemoDrives = SAMPLE_INSTALLATION "/../drives";
+
 TEST(SampleInstallation, LauncherStartsTheHostWithTheSuiteLoaded) {
     host_test::TempFolder folder;
     folder.write("start.scr", "MODULES\nMACROOPEN 0 Sample\nMACROCLOSE 0\n");
@@ -76,12 +79,16 @@ TEST(SampleInstallation, DemoRendersEveryDialogOfTheSuiteFilled) {
     const std::set<int> suite = dialogsOfTheSuite();
     ASSERT_GE(suite.size(), 10u);
     host_test::TempFolder folder;
+    ::setenv("ARDOVAN_DRIVES", kDemoDrives, 1);
     const host_test::HostRun run = host_test::runHostProgram(
         {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
          files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
         folder.native());
+    ::unsetenv("ARDOVAN_DRIVES");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("*Empty dialog*"), std::string::npos) << run.output;
+    // Every question the demo causes, it answers itself.
+    EXPECT_EQ(run.output.find("(the script gave no answer)"), std::string::npos) << run.output;
 
     const std::regex rendered(R"re(^Rendered "(.*)" \[[^\]]*\] \(dialog (\d+)\) to (.*\.png), (\d+) controls with content$)re");
     std::map<int, std::string> shown;  // template id -> a title it was shown under
@@ -121,11 +128,13 @@ TEST(SampleInstallation, DemoDialogsFitTheirTextsInEveryLanguage) {
         host_test::TempFolder folder;
         folder.write("kryv6.cfg", settings + "workLanguage=" + c.language + "\n");
         ::setenv("ARDOVAN_KRY_CFG", folder.native("kryv6.cfg").c_str(), 1);
+        ::setenv("ARDOVAN_DRIVES", kDemoDrives, 1);
         const host_test::HostRun run = host_test::runHostProgram(
             {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
              files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
             folder.native());
         ::unsetenv("ARDOVAN_KRY_CFG");
+        ::unsetenv("ARDOVAN_DRIVES");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("*Text does not fit*"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::is_regular_file(folder.native("build/demo/") + c.picture)) << run.output;
