@@ -28,6 +28,7 @@
 #include "ui/paint.h"
 #include "ui/text_fit.h"
 #include "ui/window.h"
+#include "ui/windowed_dialogs.h"
 
 namespace cadhost {
 
@@ -243,6 +244,13 @@ std::string describe(ui::Window* w) {
     return text;
 }
 
+// A dropped-down list, a tool tip or a menu: part of another window on the
+// screen, not a dialog of its own.
+bool isPopupOfAnother(const ui::Window* w) {
+    return dynamic_cast<const ui::ComboListWindow*>(w) || dynamic_cast<const ui::ToolTip*>(w) ||
+           dynamic_cast<const ui::PopupMenuWindow*>(w);
+}
+
 std::string fileNameFor(std::string_view caption) {
     std::string name;
     for (char c : caption) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -384,7 +392,7 @@ public:
             files::createFolder(arg);
             bool ok = true;
             for (ui::Window* w : ui::desktop().topLevels()) {
-                if (w == cad::mainWindow() || !w->isVisible()) continue;
+                if (w == cad::mainWindow() || !w->isVisible() || isPopupOfAnother(w)) continue;
                 const std::string file = arg + fileNameFor(w->text()) + ".png";
                 const size_t filled = ui::controlsWithContent(*w).size();
                 const auto* dialog = dynamic_cast<const ui::Dialog*>(w);

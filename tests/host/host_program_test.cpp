@@ -293,10 +293,11 @@ TEST(HostProgram, TheConsoleSpeaksUtf8AndTheCommandLineWindows1252) {
 }
 
 // A macro dialog opened on a macro without tabs shows labels and buttons
-// alone: its picture is written, and RENDER fails, naming it empty.
+// alone: its picture is written, and RENDER fails, naming it empty. Its
+// dropped-down group list is part of it on the screen, no dialog of its own.
 TEST(HostProgram, RenderWritesEveryShownDialogToAPictureAndFailsOnAnEmptyOne) {
     TempFolder folder;
-    folder.write("r.scr", "MACROOPEN 0 Plate\nRENDER \"" + folder.system("pictures\\") + "\"\n");
+    folder.write("r.scr", "MACROOPEN 0 Plate\nCLICK 1177\nWINDOWS\nRENDER \"" + folder.system("pictures\\") + "\"\n");
     const HostRun run = runHostProgram({"/nologo", "/ld", host_test::loaderPath(), "/script", folder.system("r.scr")},
                                        folder.native());
     EXPECT_EQ(run.status, 1) << run.output;
@@ -305,7 +306,9 @@ TEST(HostProgram, RenderWritesEveryShownDialogToAPictureAndFailsOnAnEmptyOne) {
                               "cell or picture\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("Script ended: 2 commands, 1 failed."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Window \"\" [ComboLBox] shown\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Rendered \"\" [ComboLBox]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Script ended: 4 commands, 1 failed."), std::string::npos) << run.output;
     std::string png;
     ASSERT_TRUE(files::readFile(folder.system("pictures\\Plate.png"), png)) << run.output;
     EXPECT_EQ(png.substr(1, 3), "PNG");
