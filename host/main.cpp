@@ -17,9 +17,9 @@
 
 namespace {
 
-// Started detached without a script, the host would read the terminal of
-// the program that started it (the launcher's, read by its shell too): it
-// moves to a console window of its own on the display, or says why it ends.
+// Started without a script and without a console (detached by the launcher,
+// whose terminal its shell reads, or from a desktop), the host moves to a
+// console window of its own on the display, or says why it ends.
 int withoutConsole(int argc, char** argv) {
     const std::string terminal = cadhost::consoleProgram();
     char self[PATH_MAX];
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     const cadhost::HostOptions options = cadhost::parseHostCommandLine(os::joinCommandLine(arguments));
     const char* script = std::getenv("ARDOVAN_HOST_SCRIPT");
-    if (options.script.empty() && !(script && *script) && cadhost::inputIsAnotherSessionsTerminal())
+    if (options.script.empty() && !(script && *script) && cadhost::inputIsNoConsole())
         return withoutConsole(argc, argv);
     return cadhost::runHost(options);
 }

@@ -1,5 +1,6 @@
 #include "host/own_console.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 
 namespace cadhost {
 
-bool inputIsAnotherSessionsTerminal() {
-    if (!::isatty(STDIN_FILENO)) return false;
+bool inputIsNoConsole() {
+    struct stat input {};
+    if (::fstat(STDIN_FILENO, &input) != 0) return true;
+    if (!::isatty(STDIN_FILENO)) return S_ISCHR(input.st_mode);
     // tcgetsid answers only for the caller's own controlling terminal.
     const pid_t session = ::tcgetsid(STDIN_FILENO);
     return session < 0 || session != ::getsid(0);

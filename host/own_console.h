@@ -8,9 +8,12 @@
 
 namespace cadhost {
 
-// Standard input is a terminal, but not the controlling terminal of this
-// process's session: lines typed there go to whoever else reads it.
-bool inputIsAnotherSessionsTerminal();
+// Standard input is no console of this process: a terminal that is not the
+// controlling terminal of its session (lines typed there go to whoever else
+// reads it), or a device that is no terminal, such as the null device a
+// program started from a desktop gets (nothing is ever typed there), or
+// none at all. Files and pipes are input.
+bool inputIsNoConsole();
 
 // The terminal program that gives the host a console window of its own on
 // the display: "xterm" on the search path, "" when there is none or no

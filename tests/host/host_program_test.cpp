@@ -459,7 +459,7 @@ TerminalRun runOnTerminal(bool own, const std::vector<std::string>& arguments, c
     return run;
 }
 
-TEST(HostConsole, OnAnotherSessionsTerminalTheHostOpensAConsoleOfItsOwnOrSaysWhyItEnds) {
+TEST(HostConsole, WithoutAConsoleTheHostOpensOneOfItsOwnOrSaysWhyItEnds) {
     TempFolder folder;
     const std::vector<std::string> arguments{"/nologo", "/ld", host_test::loaderPath()};
     // Headless there is no console to open: the host says so and ends,
@@ -492,6 +492,16 @@ TEST(HostConsole, OnAnotherSessionsTerminalTheHostOpensAConsoleOfItsOwnOrSaysWhy
                         {"ARDOVAN_HEADLESS=1", "ARDOVAN_HOST_SCRIPT=" + folder.system("run.scr")});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Text to print: scripted\nscripted\n"), std::string::npos) << run.output;
+
+    // The null device, as a program started from a desktop has it, is no
+    // console either; a file is input.
+    const HostRun detached = runHostProgram(arguments, folder.native(), "/dev/null");
+    EXPECT_EQ(detached.status, 2) << detached.output;
+    EXPECT_NE(detached.output.find("without a console of its own"), std::string::npos) << detached.output;
+    folder.write("typed.txt", "ECHO \"from a file\"\n");
+    const HostRun typed = runHostProgram(arguments, folder.native(), folder.native("typed.txt"));
+    EXPECT_EQ(typed.status, 0) << typed.output;
+    EXPECT_NE(typed.output.find("Text to print: from a file\nfrom a file\n"), std::string::npos) << typed.output;
 
     // A person who starts the host in a terminal types at its console there.
     run = runOnTerminal(true, arguments, "ECHO typed\nQUIT\n", {"ARDOVAN_HEADLESS=1", "ARDOVAN_HOST_SCRIPT"});
