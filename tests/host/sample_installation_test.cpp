@@ -19,6 +19,35 @@ namespace {
 // The drives of system paths as the demo has them (drive C for the formula window).
 const char* const kDemoDrives = SAMPLE_INSTALLATION "/../drives";
 
+// Runs the demo script in `folder` as scripts/demo does, headless, in
+// `language`: with the installation's settings, but on a copy of the sample
+// library of the folder's own, since the demo's edits in the macro editor
+// are saved to the library's files.
+host_test::HostRun runDemo(const host_test::TempFolder& folder, const std::string& language) {
+    std::filesystem::copy(SAMPLE_INSTALLATION "/../library", folder.native("library"),
+                          std::filesystem::copy_options::recursive);
+    std::string installed;
+    if (!files::readFile(files::toSystem(SAMPLE_INSTALLATION "/kryv6.cfg"), installed))
+        ADD_FAILURE() << "the sample installation has no kryv6.cfg";
+    std::istringstream lines(installed);
+    std::string settings, line;
+    while (std::getline(lines, line))
+        if (line.rfind("krylib=", 0) != 0 && line.rfind("workLanguage=", 0) != 0) settings += line + "\n";
+    settings += "krylib=" + folder.system("library") + "\\\n";
+    settings += "krydir=" + files::toSystem(SAMPLE_INSTALLATION "/") + "\n";
+    settings += "workLanguage=" + language + "\n";
+    folder.write("kryv6.cfg", settings);
+    ::setenv("ARDOVAN_KRY_CFG", folder.native("kryv6.cfg").c_str(), 1);
+    ::setenv("ARDOVAN_DRIVES", kDemoDrives, 1);
+    host_test::HostRun run = host_test::runHostProgram(
+        {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
+         files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
+        folder.native());
+    ::unsetenv("ARDOVAN_KRY_CFG");
+    ::unsetenv("ARDOVAN_DRIVES");
+    return run;
+}
+
 TEST(SampleInstallation, LauncherStartsTheHostWithTheSuiteLoaded) {
     host_test::TempFolder folder;
     folder.write("start.scr", "MODULES\nMACROOPEN 0 Sample\nMACROCLOSE 0\n");
@@ -79,12 +108,7 @@ TEST(SampleInstallation, DemoRendersEveryDialogOfTheSuiteFilled) {
     const std::set<int> suite = dialogsOfTheSuite();
     ASSERT_GE(suite.size(), 10u);
     host_test::TempFolder folder;
-    ::setenv("ARDOVAN_DRIVES", kDemoDrives, 1);
-    const host_test::HostRun run = host_test::runHostProgram(
-        {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
-         files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
-        folder.native());
-    ::unsetenv("ARDOVAN_DRIVES");
+    const host_test::HostRun run = runDemo(folder, "EN");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("*Empty dialog*"), std::string::npos) << run.output;
     // Every question the demo causes, it answers itself.
@@ -117,24 +141,10 @@ TEST(SampleInstallation, DemoDialogsFitTheirTextsInEveryLanguage) {
     };
     const Case cases[] = {
         {"EN", "Bolt_pattern.png"}, {"NL", "Boutpatroon.png"}, {"FR", "Boulonnage.png"}, {"DE", "Schraubenbild.png"}};
-    std::string settings;
-    ASSERT_TRUE(files::readFile(files::toSystem(SAMPLE_INSTALLATION "/kryv6.cfg"), settings));
-    const size_t line = settings.find("workLanguage=");
-    ASSERT_NE(line, std::string::npos);
-    settings.erase(line, settings.find('\n', line) - line + 1);
-    settings += "krydir=" + files::toSystem(SAMPLE_INSTALLATION "/") + "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         host_test::TempFolder folder;
-        folder.write("kryv6.cfg", settings + "workLanguage=" + c.language + "\n");
-        ::setenv("ARDOVAN_KRY_CFG", folder.native("kryv6.cfg").c_str(), 1);
-        ::setenv("ARDOVAN_DRIVES", kDemoDrives, 1);
-        const host_test::HostRun run = host_test::runHostProgram(
-            {"/nologo", "/ld", files::toSystem(SAMPLE_INSTALLATION "/KryLoader.arx"), "/script",
-             files::toSystem(ARDOVAN_SOURCE_DIR "/examples/demo/demo.scr")},
-            folder.native());
-        ::unsetenv("ARDOVAN_KRY_CFG");
-        ::unsetenv("ARDOVAN_DRIVES");
+        const host_test::HostRun run = runDemo(folder, c.language);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("*Text does not fit*"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::is_regular_file(folder.native("build/demo/") + c.picture)) << run.output;
