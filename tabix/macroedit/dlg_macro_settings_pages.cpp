@@ -48,6 +48,18 @@ void fillCheckCombo(CCheckComboBox* combo, const Kry_StringArray& names, const s
     }
 }
 
+// Fills a filter group's check combo (its marks mirror the on-flags),
+// enables the group's combo, switch and frame only when there are filters,
+// and chooses the first filter. Answers the filter to show, -1 for none.
+int showFilterGroup(ui::Dialog* page, int comboId, int onId, int groupId, const Kry_StringArray& names,
+                    const std::vector<bool>& on) {
+    fillCheckCombo(page->itemAs<CCheckComboBox>(comboId), names, on);
+    const bool any = names.length() > 0;
+    for (int id : {comboId, onId, groupId}) EnDisCtrl(page, id, any);
+    if (auto* combo = page->itemAs<ui::ComboBox>(comboId)) combo->setCurSel(any ? 0 : -1);
+    return any ? 0 : -1;
+}
+
 int comboSel(const ui::Dialog* page, int id) {
     const auto* combo = page->itemAs<ui::ComboBox>(id);
     return combo ? combo->curSel() : -1;
@@ -116,15 +128,10 @@ bool DlgMacroSettingsAnglePage::onInitDialog() {
     grid.relayout();
     if (!settings) return true;
     setChecked(kAnglesOn, settings->angleFiltersOn);
-    fillCheckCombo(itemAs<CCheckComboBox>(kAxisCombo), settings->axisFilterNames, settings->axisFilterOn);
-    fillCheckCombo(itemAs<CCheckComboBox>(kSectionCombo), settings->sectionFilterNames, settings->sectionFilterOn);
-    const bool axes = settings->axisFilterNames.length() > 0, sections = settings->sectionFilterNames.length() > 0;
-    for (int id : {kAxisCombo, kAxisOn, kAxisGroup}) EnDisCtrl(this, id, axes);
-    for (int id : {kSectionCombo, kSectionOn, kSectionGroup}) EnDisCtrl(this, id, sections);
-    if (auto* combo = itemAs<ui::ComboBox>(kAxisCombo)) combo->setCurSel(axes ? 0 : -1);
-    if (auto* combo = itemAs<ui::ComboBox>(kSectionCombo)) combo->setCurSel(sections ? 0 : -1);
-    showAxisFilter(axes ? 0 : -1);
-    showSectionFilter(sections ? 0 : -1);
+    showAxisFilter(showFilterGroup(this, kAxisCombo, kAxisOn, kAxisGroup, settings->axisFilterNames,
+                                   settings->axisFilterOn));
+    showSectionFilter(showFilterGroup(this, kSectionCombo, kSectionOn, kSectionGroup, settings->sectionFilterNames,
+                                      settings->sectionFilterOn));
     return true;
 }
 
@@ -289,15 +296,10 @@ bool DlgMacroSettingsSizePage::onInitDialog() {
     setBitmapButton(this, &pictureSize, kPictureSize, "MacroFilterSectionSize.bmp", true, false, true);
     if (!settings) return true;
     setChecked(kSizesOn, settings->sizeFiltersOn);
-    fillCheckCombo(itemAs<CCheckComboBox>(kPathCombo), settings->pathFilterNames, settings->pathFilterOn);
-    fillCheckCombo(itemAs<CCheckComboBox>(kSizeCombo), settings->sizeFilterNames, settings->sizeFilterOn);
-    const bool paths = settings->pathFilterNames.length() > 0, sizes = settings->sizeFilterNames.length() > 0;
-    for (int id : {kPathCombo, kPathOn, kPathGroup}) EnDisCtrl(this, id, paths);
-    for (int id : {kSizeCombo, kSizeOn, kSizeGroup}) EnDisCtrl(this, id, sizes);
-    if (auto* combo = itemAs<ui::ComboBox>(kPathCombo)) combo->setCurSel(paths ? 0 : -1);
-    if (auto* combo = itemAs<ui::ComboBox>(kSizeCombo)) combo->setCurSel(sizes ? 0 : -1);
-    showPathFilter(paths ? 0 : -1);
-    showSizeFilter(sizes ? 0 : -1);
+    showPathFilter(showFilterGroup(this, kPathCombo, kPathOn, kPathGroup, settings->pathFilterNames,
+                                   settings->pathFilterOn));
+    showSizeFilter(showFilterGroup(this, kSizeCombo, kSizeOn, kSizeGroup, settings->sizeFilterNames,
+                                   settings->sizeFilterOn));
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "tabix/library/section_pictures.h"
 #include "tabix/library/section_shapes.h"
 #include "tests/support/failing_write.h"
+#include "tests/support/tidy_layout.h"
 #include "ui/desktop.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
@@ -128,26 +129,8 @@ protected:
             driver.click(w, ui::id::ok);
         });
     }
-    static void render(ui::Window& w, const std::string& name) {
-        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
-    }
-    // Every shown control of a page lies inside it and no two overlap
-    // (group boxes only frame what lies in them).
-    static void expectTidy(ui::Window& page, const std::string& name) {
-        const ui::Rect client = page.clientRect();
-        std::vector<ui::Window*> shown;
-        for (ui::Window* c : page.children()) {
-            if (!c->isVisible()) continue;
-            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
-            auto* button = dynamic_cast<ui::Button*>(c);
-            if (button && button->kind() == ui::style::button::groupBox) continue;
-            shown.push_back(c);
-        }
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j)
-                EXPECT_TRUE(shown[i]->rect().intersect(shown[j]->rect()).isEmpty())
-                    << name << ": controls " << shown[i]->id() << " and " << shown[j]->id() << " overlap";
-    }
+    static void render(ui::Window& w, const std::string& name) { test_support::savePicture(w, name); }
+    static void expectTidy(ui::Window& page, const std::string& name) { test_support::expectTidyControls(page, name); }
 
     std::string tableFile(const std::string& name) const { return slurp("lib/prof/" + name + ".pr"); }
 

@@ -26,6 +26,7 @@
 #include "ui/desktop.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
+#include "tests/support/tidy_layout.h"
 
 namespace {
 
@@ -132,24 +133,7 @@ protected:
         for (MouseAction a : {MouseAction::down, MouseAction::up, MouseAction::doubleClick, MouseAction::up})
             ui::desktop().mouseInput(a, ui::MouseButton::left, screen, ui::noModifiers);
     }
-    // Every shown control inside the client area and none over another (a
-    // group box only frames); the picture goes to the build folder.
-    static void expectTidyLayout(ui::Window& w, const std::string& name) {
-        const ui::Rect client = w.clientRect();
-        std::vector<ui::Window*> shown;
-        for (ui::Window* c : w.children()) {
-            if (!c->isVisible()) continue;
-            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
-            auto* button = dynamic_cast<ui::Button*>(c);
-            if (button && button->kind() == ui::style::button::groupBox) continue;
-            shown.push_back(c);
-        }
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j)
-                EXPECT_TRUE(shown[i]->rect().intersect(shown[j]->rect()).isEmpty())
-                    << name << ": controls " << shown[i]->id() << " and " << shown[j]->id() << " overlap";
-        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
-    }
+    static void expectTidyLayout(ui::Window& w, const std::string& name) { test_support::expectTidyLayout(w, name); }
 
     Driver driver;
     Kry_String title = "Pick a connection";

@@ -19,6 +19,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/files/files.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/tidy_layout.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/paint.h"
@@ -71,26 +72,10 @@ protected:
     }
 
     // Renders `w` to <build>/<name>.png for a person to look at.
-    static void savePicture(ui::Window& w, const std::string& name) {
-        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
-    }
+    static void savePicture(ui::Window& w, const std::string& name) { test_support::savePicture(w, name); }
 
-    // Every shown control of `page` lies inside it and none covers another
-    // (a group box only frames what lies in it).
     static void expectTidyLayout(ui::Window& page, const std::string& name) {
-        const ui::Rect client = page.clientRect();
-        std::vector<ui::Window*> shown;
-        for (ui::Window* c : page.children()) {
-            if (!c->isVisible()) continue;
-            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
-            auto* button = dynamic_cast<ui::Button*>(c);
-            if (button && button->kind() == ui::style::button::groupBox) continue;
-            shown.push_back(c);
-        }
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j)
-                EXPECT_TRUE(shown[i]->rect().intersect(shown[j]->rect()).isEmpty())
-                    << name << ": controls " << shown[i]->id() << " and " << shown[j]->id() << " overlap";
+        test_support::expectTidyControls(page, name);
     }
 
     template <class T>

@@ -24,6 +24,7 @@
 #include "ui/controls.h"
 #include "ui/paint.h"
 #include "ui/testing/driver.h"
+#include "tests/support/tidy_layout.h"
 
 namespace {
 
@@ -64,32 +65,13 @@ protected:
         ui::Window* c = Driver::find(w, id);
         return c && c->isVisible();
     }
-    // Every shown control lies inside the client area and none covers
-    // another (a group box only frames what lies in it); the picture goes to
-    // the build folder for a person to look at.
-    // `overPicture` may lie over the control `picture` (radios drawn on it).
+    // A tidy layout and its picture; `overPicture` may lie over the control
+    // `picture` (radios drawn on it).
     static void expectTidyLayout(ui::Window& w, const std::string& name, const std::vector<int>& overPicture = {},
                                  int picture = 0) {
-        auto onPicture = [&](const ui::Window* a, const ui::Window* b) {
-            return a->id() == picture && std::find(overPicture.begin(), overPicture.end(), b->id()) != overPicture.end();
-        };
-        const ui::Rect client = w.clientRect();
-        std::vector<ui::Window*> shownControls;
-        for (ui::Window* c : w.children()) {
-            if (!c->isVisible()) continue;
-            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
-            auto* button = dynamic_cast<ui::Button*>(c);
-            if (button && button->kind() == ui::style::button::groupBox) continue;
-            shownControls.push_back(c);
-        }
-        for (size_t i = 0; i < shownControls.size(); ++i)
-            for (size_t j = i + 1; j < shownControls.size(); ++j)
-                if (!onPicture(shownControls[i], shownControls[j]) && !onPicture(shownControls[j], shownControls[i])) {
-                    EXPECT_TRUE(shownControls[i]->rect().intersect(shownControls[j]->rect()).isEmpty())
-                        << name << ": controls " << shownControls[i]->id() << " and " << shownControls[j]->id()
-                        << " overlap";
-                }
-        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
+        test_support::expectTidyLayout(w, name, [&](const ui::Window& a, const ui::Window& b) {
+            return a.id() == picture && std::find(overPicture.begin(), overPicture.end(), b.id()) != overPicture.end();
+        });
     }
     Driver driver;
 };

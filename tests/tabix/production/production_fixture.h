@@ -18,6 +18,7 @@
 #include "platform/files/files.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/temp_drive.h"
+#include "tests/support/tidy_layout.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/paint.h"
@@ -77,26 +78,7 @@ protected:
         return out;
     }
 
-    // Every shown control lies inside the client area and none covers
-    // another (a group box only frames what lies in it); the picture goes to
-    // the build folder for a person to look at.
-    static void expectTidyLayout(ui::Window& w, const std::string& name) {
-        const ui::Rect client = w.clientRect();
-        std::vector<ui::Window*> shownControls;
-        for (ui::Window* c : w.children()) {
-            if (!c->isVisible()) continue;
-            EXPECT_EQ(c->rect().intersect(client), c->rect()) << name << ": control " << c->id() << " is clipped";
-            auto* button = dynamic_cast<ui::Button*>(c);
-            if (button && button->kind() == ui::style::button::groupBox) continue;
-            shownControls.push_back(c);
-        }
-        for (size_t i = 0; i < shownControls.size(); ++i)
-            for (size_t j = i + 1; j < shownControls.size(); ++j)
-                EXPECT_TRUE(shownControls[i]->rect().intersect(shownControls[j]->rect()).isEmpty())
-                    << name << ": controls " << shownControls[i]->id() << " and " << shownControls[j]->id()
-                    << " overlap";
-        EXPECT_TRUE(ui::saveWindowPng(w, files::toSystem(std::string(ARDOVAN_BINARY_DIR) + "/" + name + ".png")));
-    }
+    static void expectTidyLayout(ui::Window& w, const std::string& name) { test_support::expectTidyLayout(w, name); }
 
     std::string root;
     ui::testing::Driver driver;
